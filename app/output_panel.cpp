@@ -188,9 +188,10 @@ int OutputPanel::scriptLineAt(int panelLine) const {
 }
 
 void OutputPanel::mouseDoubleClickEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
     const int line = scriptLineAt(cursorForPosition(event->position().toPoint()).blockNumber());
-    if (line > 0) emit lineChosen(line);
+    if (line <= 0) return QPlainTextEdit::mouseDoubleClickEvent(event);  // selects a word
+    event->accept();
+    emit lineChosen(line);
 }
 
 void OutputPanel::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,11 @@
 // The build and run loop on the real main window, with the real compiler and
 // the executables it makes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -197,6 +199,29 @@ TEST_F(BuildLoopTest, AMegabyteOfOutputIsCappedAndTheEndStillShown) {
     EXPECT_TRUE(panelText().contains("输出太多")) << shown().substr(0, 200);
     EXPECT_TRUE(panelText().contains("字节输出没有显示")) << shown().substr(0, 200);
     EXPECT_TRUE(panelText().endsWith("进程已结束，退出代码 0"));
+    const QScrollBar& bar = *panel().verticalScrollBar();
+    EXPECT_EQ(bar.value(), bar.maximum());  // the newest line is in view
+}
+
+TEST_F(BuildLoopTest, AProgramThatCannotStartSaysWhy) {
+    setScript("<?php\necho 1;\n");
+    runAndWait();
+    fs::permissions(debug() / "demo", fs::perms::owner_read);
+    runAndWait();
+    EXPECT_TRUE(panelText().contains("无法运行程序")) << shown();
+    EXPECT_FALSE(panelText().contains("进程已结束")) << shown();
+    EXPECT_EQ(ui().菜单项_运行->text(), "运行");
+}
+
+TEST_F(BuildLoopTest, ClosingTheWindowEndsTheProgram) {
+    // It runs in Debug, so its file lands there.
+    setScript("<?php\nfile_put_contents('pid', getmypid());\nwhile (true) usleep(10000);\n");
+    ui().菜单项_运行->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !testing::readFile(debug() / "pid").empty(); }, 30000))
+        << shown();
+    const pid_t pid = std::stoi(testing::readFile(debug() / "pid"));
+    window.reset();
+    EXPECT_NE(::kill(pid, 0), 0);
 }
 
 TEST_F(BuildLoopTest, NoProjectSaysSoAndStartsNothing) {
