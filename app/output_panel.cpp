@@ -146,6 +146,7 @@ void OutputPanel::show(Stream stream, const OutputPiece& piece) {
     shown_ += text.size();
 
     cursor.insertText(text, formatFor(Severity::None, stream));
+    state.lineBytes += piece.bytes;
     state.openBlock = ends ? -1 : cursor.blockNumber();
     if (ends) finishLine(state, stream, cursor.block());
 
@@ -157,7 +158,9 @@ void OutputPanel::show(Stream stream, const OutputPiece& piece) {
 }
 
 void OutputPanel::finishLine(StreamState& state, Stream stream, QTextBlock block) {
-    const PhpMessage message = readPhpMessage(block.text().toStdString());
+    // Paths are read from the bytes as written: they are the file system's.
+    const PhpMessage message = readPhpMessage(state.lineBytes);
+    state.lineBytes.clear();
     if (message.severity != Severity::None) {
         state.message = message.severity;
     } else if (!message.continuation) {

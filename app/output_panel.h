@@ -52,6 +52,7 @@ class OutputPanel : public QPlainTextEdit {
         OutputStream stream;
         Severity message = Severity::None;  // of the message its lines continue
         int openBlock = -1;                 // block holding its unfinished line
+        std::string lineBytes;              // of that line, as written
     };
 
     void show(Stream stream, const OutputPiece& piece);

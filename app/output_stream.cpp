@@ -1,6 +1,8 @@
 #include "app/output_stream.h"
 
-#include "app/compiler_output.h"
+#include <QStringDecoder>
+
+#include "app/qt_text.h"
 
 namespace quillet {
 namespace {
@@ -29,12 +31,43 @@ std::size_t wholeUtf8(std::string_view bytes) {
     return at;
 }
 
-QString lineText(std::string_view bytes) {
+// The length of the UTF-8 sequence of three or four bytes at `at`, or 0.
+std::size_t wideUtf8At(std::string_view bytes, std::size_t at) {
+    const std::size_t length = utf8Length(static_cast<unsigned char>(bytes[at]));
+    if (length < 3 || at + length > bytes.size()) return 0;
+    const QString decoded = QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length));
+    return decoded.contains(QChar::ReplacementCharacter) ? 0 : length;
+}
+
+OutputPiece lineOf(std::string_view bytes) {
     if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
-    return decodeOutput(std::string(bytes));
+    return {readableText(bytes), true, std::string(bytes)};
 }
 
 }  // namespace
+
+QString readableText(std::string_view line) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString whole = utf8(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
+    if (!utf8.hasError()) return whole;
+    QString text;
+    Text gbkRun;
+    for (std::size_t at = 0; at < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        const std::size_t wide = byte >= 0x80 ? wideUtf8At(line, at) : 0;
+        if (wide > 0) {
+            text += fromText(gbkRun);
+            gbkRun.clear();
+            text += QString::fromUtf8(line.data() + at, static_cast<qsizetype>(wide));
+            at += wide;
+        } else {
+            const std::size_t length = byte >= 0x81 && at + 1 < line.size() ? 2 : 1;
+            gbkRun.append(line.substr(at, length));
+            at += length;
+        }
+    }
+    return text + fromText(gbkRun);
+}
 
 std::size_t wholeCharacters(std::string_view bytes) {
     const std::size_t utf8 = wholeUtf8(bytes);
@@ -54,7 +87,7 @@ std::vector<OutputPiece> OutputStream::feed(std::string_view bytes) {
     for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
          end = bytes.find('\n', at)) {
         held_.append(bytes.substr(at, end - at));
-        lines.push_back({lineText(held_), true});
+        lines.push_back(lineOf(held_));
         held_.clear();
         at = end + 1;
     }
@@ -66,7 +99,8 @@ OutputPiece OutputStream::takeUnfinished(bool atEnd) {
     std::size_t length = atEnd ? held_.size() : wholeCharacters(held_);
     // A CR may be the first half of a CR LF.
     if (!atEnd && length > 0 && held_[length - 1] == '\r') --length;
-    OutputPiece piece{decodeOutput(held_.substr(0, length)), false};
+    const std::string_view taken = std::string_view(held_).substr(0, length);
+    OutputPiece piece{readableText(taken), false, std::string(taken)};
     held_.erase(0, length);
     return piece;
 }

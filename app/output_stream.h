@@ -12,11 +12,11 @@ namespace quillet {
 struct OutputPiece {
     QString text;
     bool endsLine = false;
+    std::string bytes;  // as the child wrote them, line end left out
 };
 
 // One output stream of a child (stdout or stderr), arriving in pieces of any
-// size, cut into lines and made readable: each line is read as UTF-8 when it
-// is valid UTF-8, else as GBK (the scripts' own text).
+// size, cut into lines and made readable.
 class OutputStream {
   public:
     // Every line the bytes complete, without its line end (LF or CR LF).
@@ -29,6 +29,13 @@ class OutputStream {
   private:
     std::string held_;
 };
+
+// A line of a child's output as text. Scripts write GBK, while the paths in
+// PHP's messages are UTF-8, often both on one line: a line that is valid
+// UTF-8 is read as UTF-8; otherwise its UTF-8 sequences of three or four
+// bytes (CJK and beyond, which GBK text hardly ever forms) are read as
+// UTF-8 and everything else as GBK.
+QString readableText(std::string_view line);
 
 // How many bytes at the start of `bytes` hold whole characters, UTF-8 or GBK.
 std::size_t wholeCharacters(std::string_view bytes);

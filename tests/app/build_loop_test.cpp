@@ -134,6 +134,20 @@ TEST_F(BuildLoopTest, RunShowsOutputAndExitStatusAndBuildsOnlyWhenChanged) {
     EXPECT_EQ(ui().菜单项_运行->text(), "运行");
 }
 
+TEST_F(BuildLoopTest, AMessageMixingGbkTextAndAChinesePathLeadsToItsLine) {
+    newProject(QString::fromStdString(dir.str() + "/"), "演示");
+    setScript("<?php\n$a = 1;\nthrow new Exception(\"出错了\");\n");
+    putCaretAtStart();
+    runAndWait();
+    const QTextBlock uncaught = panelLine("出错了");
+    ASSERT_TRUE(uncaught.isValid()) << shown();
+    EXPECT_TRUE(uncaught.text().contains("/演示/Debug/演示.php:3")) << shown();
+    EXPECT_EQ(panel().scriptLineAt(uncaught.blockNumber()), 3);
+    panel().setTextCursor(QTextCursor(uncaught));
+    QTest::keyClick(&panel(), Qt::Key_Enter);
+    EXPECT_EQ(caretLine(), 2);
+}
+
 TEST_F(BuildLoopTest, AFailedBuildRunsNothing) {
     setScript("<?php\necho 1 +;\n");
     runAndWait();

@@ -43,6 +43,15 @@ TEST(OutputStream, LinesComeWholeWhateverThePieces) {
     }
 }
 
+TEST(OutputStream, ReadableTextOfMixedLines) {
+    const std::string utf8Path = "/tmp/\xE6\xBC\x94\xE7\xA4\xBA.php";  // 演示.php
+    EXPECT_EQ(readableText(gbk("出错了") + " in " + utf8Path + ":3"), "出错了 in /tmp/演示.php:3");
+    EXPECT_EQ(readableText(gbk("中文输出")), "中文输出");
+    EXPECT_EQ(readableText(utf8Path), "/tmp/演示.php");
+    // A GBK character whose second byte is ASCII ("丂" is 81 40) stays whole.
+    EXPECT_EQ(readableText(gbk("丂中") + utf8Path), "丂中/tmp/演示.php");
+}
+
 TEST(OutputStream, WholeCharacters) {
     EXPECT_EQ(wholeCharacters("abc"), 3u);
     EXPECT_EQ(wholeCharacters(gbk("中文")), 4u);
