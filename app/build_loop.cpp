@@ -166,11 +166,11 @@ void BuildLoop::start(const std::string& program, const std::vector<std::string>
     // A group of its own, so that stopping also reaches what it started.
     child.setChildProcessModifier([] { ::setpgid(0, 0); });
 
-    connect(&child, &QProcess::readyReadStandardOutput, this, [this] {
-        panel_.append(OutputPanel::Stream::Out, child_->readAllStandardOutput().toStdString());
+    connect(&child, &QProcess::readyReadStandardOutput, this, [this, &child] {
+        panel_.append(OutputPanel::Stream::Out, child.readAllStandardOutput().toStdString());
     });
-    connect(&child, &QProcess::readyReadStandardError, this, [this] {
-        panel_.append(OutputPanel::Stream::Err, child_->readAllStandardError().toStdString());
+    connect(&child, &QProcess::readyReadStandardError, this, [this, &child] {
+        panel_.append(OutputPanel::Stream::Err, child.readAllStandardError().toStdString());
     });
     connect(&child, &QProcess::finished, this, &BuildLoop::onChildEnded);
     connect(&child, &QProcess::errorOccurred, this, &BuildLoop::onChildError);
@@ -189,7 +189,7 @@ void BuildLoop::onChildEnded(int code, QProcess::ExitStatus status) {
     } else {
         run.signal = code;  // on a crash Qt reports the signal as the code
     }
-    child_.release()->deleteLater();  // it is still sending this signal
+    releaseChild();
     if (state_ == State::Building) {
         finishBuild(run);
     } else {
@@ -202,12 +202,19 @@ void BuildLoop::onChildError(QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart) return;
     BatchRun run;
     run.error = child_->program().toStdString() + ": " + child_->errorString().toStdString();
-    child_.release()->deleteLater();
+    releaseChild();
     if (state_ == State::Building) {
         finishBuild(run);
     } else {
         finishProgram(run);
     }
+}
+
+void BuildLoop::releaseChild() {
+    // It is still sending the signal that brought us here: delete it later,
+    // and hear nothing more from it.
+    child_->disconnect(this);
+    child_.release()->deleteLater();
 }
 
 void BuildLoop::stop() {

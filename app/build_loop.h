@@ -58,6 +58,7 @@ class BuildLoop : public QObject {
     void onChildEnded(int code, QProcess::ExitStatus status);
     void onChildError(QProcess::ProcessError error);
     void showReport(std::size_t from);
+    void releaseChild();
     void signalChildren(int signal);
     void setState(State state);
     bool upToDate(const BuildInput& input) const;

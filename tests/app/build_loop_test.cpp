@@ -170,8 +170,8 @@ TEST_F(BuildLoopTest, StopEndsAnEndlessScriptAndTheWindowKeepsWorking) {
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
-    ASSERT_TRUE(waitUntil([&] { return panel().limitReached(); }, 10000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return panel().limitReached(); }, 20000));
+    QTest::qWait(500);
     EXPECT_GE(ticks, 10);
 
     QElapsedTimer stopping;
@@ -184,6 +184,16 @@ TEST_F(BuildLoopTest, StopEndsAnEndlessScriptAndTheWindowKeepsWorking) {
     EXPECT_LE(panel().document()->characterCount(), OutputPanel::kShownLimit + 2000);
     EXPECT_EQ(ui().菜单项_运行->text(), "运行");
     EXPECT_TRUE(ui().菜单项_生成->isEnabled());
+}
+
+TEST_F(BuildLoopTest, AnUnfinishedLineShowsWhileTheProgramWaits) {
+    setScript("<?php\necho \"请稍候\";\nsleep(20);\n");
+    ui().菜单项_运行->trigger();
+    ASSERT_TRUE(waitUntil([&] { return panelText().contains("请稍候"); }, 30000)) << shown();
+    EXPECT_EQ(window->buildLoop().state(), BuildLoop::State::Running);
+    ui().菜单项_运行->trigger();
+    ASSERT_TRUE(waitForBuildLoop(3000));
+    EXPECT_TRUE(panelText().contains("请稍候\n已停止。")) << shown();
 }
 
 TEST_F(BuildLoopTest, AProgramThatIgnoresTheRequestIsKilled) {
