@@ -60,8 +60,7 @@ void readAll(int fd, std::string& into) {
 // program named without a "/" is looked for in dir only, never on PATH.
 BatchRun startAndWait(const std::string& dir, const std::vector<std::string>& args) {
     BatchRun run;
-    const bool bare = args[0].find('/') == std::string::npos;
-    const std::string program = bare ? "./" + args[0] : args[0];
+    const std::string program = batchProgram({dir, args, ""});
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -104,7 +103,14 @@ BatchRun startAndWait(const std::string& dir, const std::vector<std::string>& ar
     readAll(failure[0], childError);
     close(failure[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited < 0) {
+        // The status is unknown: never take it for success.
+        run.started = childError.empty();
+        run.error = systemError("waitpid");
+        return run;
     }
     if (childError.size() == sizeof(int)) {
         int error = 0;
@@ -114,6 +120,7 @@ BatchRun startAndWait(const std::string& dir, const std::vector<std::string>& ar
     }
     run.started = true;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 
@@ -150,26 +157,42 @@ std::vector<Text> splitBatchLine(const Text& line) {
     return words;
 }
 
-BatchRun runBatchFile(const std::string& batchPath) {
-    BatchRun run;
+BatchCommand readBatchFile(const std::string& batchPath) {
+    BatchCommand command;
     std::vector<Text> lines;
     if (!readLines(batchPath, lines)) {
-        run.error = systemError(batchPath);
-        return run;
+        command.error = systemError(batchPath);
+        return command;
     }
     if (lines.size() != 3 || !isDriveLine(lines[0])) {
-        run.error = "unexpected batch file " + batchPath;
-        return run;
+        command.error = "unexpected batch file " + batchPath;
+        return command;
     }
     const std::vector<Text> cd = splitBatchLine(lines[1]);
     const std::vector<Text> program = splitBatchLine(lines[2]);
     if (cd.size() != 2 || cd[0] != "cd" || program.empty()) {
-        run.error = "unexpected batch file " + batchPath;
+        command.error = "unexpected batch file " + batchPath;
+        return command;
+    }
+    command.dir = utf8Of(cd[1]);
+    for (const auto& word : program) command.args.push_back(utf8Of(word));
+    return command;
+}
+
+std::string batchProgram(const BatchCommand& command) {
+    if (command.args.empty()) return "";
+    const std::string& name = command.args[0];
+    return name.find('/') == std::string::npos ? "./" + name : name;
+}
+
+BatchRun runBatchFile(const std::string& batchPath) {
+    const BatchCommand command = readBatchFile(batchPath);
+    if (!command.error.empty()) {
+        BatchRun run;
+        run.error = command.error;
         return run;
     }
-    std::vector<std::string> args;
-    for (const auto& word : program) args.push_back(utf8Of(word));
-    return startAndWait(utf8Of(cd[1]), args);
+    return startAndWait(command.dir, command.args);
 }
 
 }  // namespace quillet

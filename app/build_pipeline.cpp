@@ -79,43 +79,50 @@ Text executableName(const Text& sourceFileName) {
     return extension == ".php" ? sourceFileName.substr(0, stem) : sourceFileName;
 }
 
-BuildReport buildProject(const BuildInput& input, const RunBatch& runBatch) {
-    BuildReport report;
+std::optional<std::string> beginBuild(const BuildInput& input, BuildReport& report) {
     Build build(report);
     if (input.debugDir.empty()) {
         build.say("还没有工程：请先用“文件 → 新建工程”建立工程，再生成。");
-        return report;
+        return std::nullopt;
     }
     if (holdsLineBreak(input.debugDir) || holdsLineBreak(input.sourceFileName)) {
         build.say("工程路径或文件名含有换行符，无法生成。");
-        return report;
+        return std::nullopt;
     }
     const Text executable = executableName(input.sourceFileName);
     if (executable == "c.exe" || executable == "c.bat") {
         // The build deletes both when it ends: the executable would go with them.
         build.say("文件名 " + onDisk(input.sourceFileName) +
                   " 会与生成时的临时文件同名，请换一个工程名。");
-        return report;
+        return std::nullopt;
     }
 
     const Text script = input.debugDir + "/" + input.sourceFileName;
-    if (!build.write(script, bytesOf(input.script), 0644)) return report;
+    if (!build.write(script, bytesOf(input.script), 0644)) return std::nullopt;
     const Text compiler = input.debugDir + "/c.exe";
     if (!build.write(compiler, input.compilerImage, 0755)) {
         build.remove(compiler);
-        return report;
+        return std::nullopt;
     }
     const Text batch = input.debugDir + "/c.bat";
     if (!build.write(batch, bytesOf(batchText(input.debugDir, input.sourceFileName)), 0644)) {
         build.remove(batch);
         build.remove(compiler);
-        return report;
+        return std::nullopt;
     }
 
-    const BatchRun run = runBatch(onDisk(batch));
+    return onDisk(batch);
+}
+
+void endBuild(const BuildInput& input, const BatchRun& run, BuildReport& report) {
+    Build build(report);
+    const Text executable = executableName(input.sourceFileName);
+    const Text compiler = input.debugDir + "/c.exe";
+    const Text batch = input.debugDir + "/c.bat";
     report.ran = run.started;
     report.compilerOutput = run.output;
     if (!run.error.empty()) build.say("无法运行编译器：" + run.error);
+    if (run.signal != 0) build.say("编译器异常退出（信号 " + std::to_string(run.signal) + "）");
 
     build.remove(batch);
     build.remove(compiler);
@@ -127,6 +134,11 @@ BuildReport buildProject(const BuildInput& input, const RunBatch& runBatch) {
                                S_ISREG(info.st_mode);
     build.say(report.executableWritten ? "已生成可执行文件：" + report.executablePath
                                        : "没有生成可执行文件。");
+}
+
+BuildReport buildProject(const BuildInput& input, const RunBatch& runBatch) {
+    BuildReport report;
+    if (const auto batch = beginBuild(input, report)) endBuild(input, runBatch(*batch), report);
     return report;
 }
 

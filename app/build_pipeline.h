@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,5 +38,12 @@ Text executableName(const Text& sourceFileName);
 // runs the batch file and waits, then deletes "c.bat" and "c.exe". Stops at
 // the first failure that makes the rest pointless, and says so.
 BuildReport buildProject(const BuildInput& input, const RunBatch& runBatch);
+
+// The build in two halves, for a caller that runs the batch file itself:
+// the checks and the files up to "c.bat", giving the batch file's path, or
+// nothing when the build stops there; then, after the run, the deletions
+// and the check for the executable.
+std::optional<std::string> beginBuild(const BuildInput& input, BuildReport& report);
+void endBuild(const BuildInput& input, const BatchRun& run, BuildReport& report);
 
 }  // namespace quillet

@@ -1,15 +1,12 @@
 #include "app/main_window.h"
 
-#include <QEventLoop>
 #include <QResizeEvent>
-#include <thread>
 
 #include "app/about_window.h"
-#include "app/build_pipeline.h"
-#include "app/compiler_output.h"
 #include "app/globals.h"
-#include "app/input_blocker.h"
+#include "app/main_actions.h"
 #include "app/new_project_window.h"
+#include "app/output_panel.h"
 #include "app/qt_text.h"
 #include "app/settings_window.h"
 #include "app/widget_geometry.h"
@@ -21,12 +18,25 @@ namespace quillet {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
     placeWindow(*this, {50, 50}, {660, 398});
+    setUpMainActions(ui);
+    errorLines_ = std::make_unique<ErrorLines>(*ui.代码编辑框1);
+    buildLoop_ = std::make_unique<BuildLoop>(*ui.编辑框_调试输出);
 
     connect(ui.菜单项_新建工程, &QAction::triggered, this, &MainWindow::onNewProjectMenu);
     connect(ui.菜单项_生成, &QAction::triggered, this, &MainWindow::onBuildMenu);
+    connect(ui.菜单项_运行, &QAction::triggered, this, &MainWindow::onRunMenu);
     connect(ui.菜单项_配置, &QAction::triggered, this, &MainWindow::onSettingsMenu);
     connect(ui.菜单项_关于, &QAction::triggered, this, &MainWindow::onAboutMenu);
     connect(ui.代码编辑框1, &CodeStyleEdit::updated, this, &MainWindow::onCodeBoxUpdate);
+    connect(ui.编辑框_调试输出, &OutputPanel::lineChosen, errorLines_.get(), &ErrorLines::goTo);
+    connect(buildLoop_.get(), &BuildLoop::stateChanged, this, [this](BuildLoop::State state) {
+        if (state == BuildLoop::State::Building) errorLines_->clearMarks();
+        showBuildBusy(ui, state != BuildLoop::State::Idle);
+    });
+    connect(buildLoop_.get(), &BuildLoop::buildFailed, this, [this](const QList<int>& lines) {
+        errorLines_->mark(lines);
+        if (!lines.isEmpty()) errorLines_->goTo(lines.first());
+    });
 
     onMainWindowCreated();
 }
@@ -102,37 +112,21 @@ void MainWindow::onNewProjectMenu() {
     tree.topLevelItem(0)->setExpanded(true);
 }
 
-void MainWindow::onBuildMenu() {
-    if (building_) return;
-    building_ = true;
-    QPlainTextEdit& output = *ui.编辑框_调试输出;
-    output.clear();
-    output.appendPlainText(QStringLiteral("生成 %1").arg(fromText(sourceFileName)));
-
-    const BuildInput input{editor ? editor->getText() : Text(), debugDir, sourceFileName,
-                           compilerImage()};
-    const BuildReport report =
-        buildProject(input, [this](const std::string& batch) { return runWhileRepainting(batch); });
-    if (!report.compilerOutput.empty())
-        output.appendPlainText(decodeOutput(report.compilerOutput).trimmed());
-    for (const auto& message : report.messages)
-        output.appendPlainText(QString::fromStdString(message));
-    building_ = false;
+BuildInput MainWindow::buildInput() const {
+    return BuildInput{editor ? editor->getText() : Text(), debugDir, sourceFileName,
+                      compilerImage()};
 }
 
-BatchRun MainWindow::runWhileRepainting(const std::string& batchPath) {
-    // The compiler runs on a thread of its own; this loop keeps the window
-    // painting while the blocker drops any input meant for it.
-    const InputBlocker blocker;
-    QEventLoop loop;
-    BatchRun result;
-    std::thread worker([&] {
-        result = runBatchFile(batchPath);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    return result;
+void MainWindow::onBuildMenu() {
+    buildLoop_->build(buildInput());
+}
+
+void MainWindow::onRunMenu() {
+    if (buildLoop_->state() == BuildLoop::State::Idle) {
+        buildLoop_->run(buildInput());
+    } else {
+        buildLoop_->stop();
+    }
 }
 
 }  // namespace quillet

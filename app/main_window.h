@@ -2,9 +2,10 @@
 
 #include <QMainWindow>
 
-#include <string>
+#include <memory>
 
-#include "app/batch_runner.h"
+#include "app/build_loop.h"
+#include "app/error_lines.h"
 #include "ui_main_window.h"
 
 namespace quillet {
@@ -17,11 +18,14 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(QWidget* parent = nullptr);
 
     const Ui::MainWindow& controls() const { return ui; }
+    const BuildLoop& buildLoop() const { return *buildLoop_; }
+    const ErrorLines& errorLines() const { return *errorLines_; }
 
     void layoutMainWindow();
     void onCodeBoxUpdate();
     void onNewProjectMenu();
     void onBuildMenu();
+    void onRunMenu();
     void onSettingsMenu();
     void onAboutMenu();
 
@@ -30,10 +34,11 @@ class MainWindow : public QMainWindow {
 
   private:
     void onMainWindowCreated();
-    BatchRun runWhileRepainting(const std::string& batchPath);
+    BuildInput buildInput() const;
 
     Ui::MainWindow ui;
-    bool building_ = false;
+    std::unique_ptr<ErrorLines> errorLines_;
+    std::unique_ptr<BuildLoop> buildLoop_;
 };
 
 }  // namespace quillet

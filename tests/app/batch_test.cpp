@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "app/batch_file.h"
 #include "app/batch_runner.h"
@@ -112,6 +113,19 @@ TEST_F(Runner, MissingProgramOrFolderIsReported) {
     result = run("\r\ncd " + dir.str() + "/missing\r\nc.exe x\r\n");
     EXPECT_FALSE(result.started);
     EXPECT_FALSE(runBatchFile(dir.str() + "/no.bat").started);
+}
+
+TEST_F(Runner, AnUnknownStatusIsNeverSuccess) {
+    testing::writeFile(dir.path() / "De bug" / "ok.exe", "#!/bin/sh\nexit 0\n", true);
+    // With SIGCHLD ignored the child is reaped by the system: waitpid fails.
+    struct sigaction ignore {
+    }, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &saved);
+    const BatchRun result = run("\r\ncd \"" + dir.str() + "/De bug\"\r\nok.exe\r\n");
+    sigaction(SIGCHLD, &saved, nullptr);
+    EXPECT_NE(result.exitStatus, 0);
+    EXPECT_NE(result.error.find("waitpid"), std::string::npos) << result.error;
 }
 
 }  // namespace

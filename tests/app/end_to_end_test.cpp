@@ -78,6 +78,7 @@ TEST_F(EndToEnd, TypeBuildAndRunLikePhp) {
         "<?php\n$n = $argc；\nfunction twice($x) { return 2 * $x; }\n"
         "echo \"n=\" . twice（$n），PHP_EOL；\nexit(3);\n");
     window->controls().菜单项_生成->trigger();
+    ASSERT_TRUE(waitForBuildLoop());
 
     const Text script = editor->getText();
     EXPECT_EQ(script.find("\xA3"), Text::npos) << "full-width punctuation was normalised";
@@ -99,6 +100,7 @@ TEST_F(EndToEnd, TypeBuildAndRunLikePhp) {
 TEST_F(EndToEnd, SyntaxErrorIsShownAndNothingIsBuilt) {
     type("<?php\necho 1 +;\n");
     window->controls().菜单项_生成->trigger();
+    ASSERT_TRUE(waitForBuildLoop());
     EXPECT_FALSE(fs::exists(debug() / "demo"));
     EXPECT_TRUE(debugText().contains("line 2")) << debugText().toStdString();
     EXPECT_TRUE(debugText().contains("没有生成可执行文件")) << debugText().toStdString();

@@ -75,13 +75,13 @@ TEST_F(MainWindowTest, ControlsAndMenusAsDefined) {
     for (QAction* menu : window->menuBar()->actions()) {
         QStringList items;
         for (QAction* item : menu->menu()->actions()) {
-            items << item->text();
-            EXPECT_TRUE(item->shortcut().isEmpty());
+            const QString key = item->shortcut().toString();
+            items << item->text() + (key.isEmpty() ? "" : "(" + key + ")");
         }
         menus << menu->text() + ":" + items.join(",");
     }
-    EXPECT_EQ(menus,
-              QStringList({"文件:新建工程,打开,保存,退出", "编译:生成", "工具:配置", "帮助:关于"}));
+    EXPECT_EQ(menus, QStringList({"文件:新建工程,打开,保存,退出", "编译:生成(F7),运行(F5)",
+                                  "工具:配置", "帮助:关于"}));
 }
 
 TEST_F(MainWindowTest, ItemsWithoutHandlersChangeNothing) {

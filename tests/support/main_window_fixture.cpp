@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/new_project_window.h"
 #include "app/start_up.h"
+#include "support/wait.h"
 
 namespace quillet::testing {
 
@@ -20,6 +21,14 @@ void MainWindowFixture::SetUp() {
 void MainWindowFixture::TearDown() {
     window.reset();
     tearDown();
+}
+
+bool MainWindowFixture::waitForBuildLoop(int ms) {
+    return waitUntil([&] { return window->buildLoop().state() == BuildLoop::State::Idle; }, ms);
+}
+
+QString MainWindowFixture::panelText() const {
+    return window->controls().编辑框_调试输出->toPlainText();
 }
 
 void MainWindowFixture::newProject(const QString& path, const std::optional<QString>& name) {

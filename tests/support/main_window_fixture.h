@@ -21,6 +21,10 @@ class MainWindowFixture : public ::testing::Test {
     // name and presses "完成", or closes the window when there is no name.
     void newProject(const QString& path, const std::optional<QString>& name);
 
+    // Lets events run until the build loop is idle again, for at most ms.
+    bool waitForBuildLoop(int ms = 30000);
+    QString panelText() const;
+
     std::unique_ptr<MainWindow> window;
 };
 

@@ -1,0 +1,23 @@
+#include "app/main_actions.h"
+
+#include <QKeySequence>
+
+namespace quillet {
+
+void setUpMainActions(const Ui::MainWindow& ui) {
+    const struct {
+        QAction* item;
+        QKeySequence key;
+    } keys[] = {
+        {ui.菜单项_生成, QKeySequence(Qt::Key_F7)},
+        {ui.菜单项_运行, QKeySequence(Qt::Key_F5)},
+    };
+    for (const auto& k : keys) k.item->setShortcut(k.key);
+}
+
+void showBuildBusy(const Ui::MainWindow& ui, bool busy) {
+    ui.菜单项_生成->setEnabled(!busy);
+    ui.菜单项_运行->setText(busy ? QStringLiteral("停止") : QStringLiteral("运行"));
+}
+
+}  // namespace quillet
