@@ -4,8 +4,13 @@
 
 #include <memory>
 
+#include "app/auto_indent.h"
+#include "app/brace_highlight.h"
 #include "app/build_loop.h"
+#include "app/caret_status.h"
 #include "app/error_lines.h"
+#include "app/find_window.h"
+#include "app/line_number_margin.h"
 #include "ui_main_window.h"
 
 namespace quillet {
@@ -20,6 +25,8 @@ class MainWindow : public QMainWindow {
     const Ui::MainWindow& controls() const { return ui; }
     const BuildLoop& buildLoop() const { return *buildLoop_; }
     const ErrorLines& errorLines() const { return *errorLines_; }
+    FindWindow& findWindow() { return *findWindow_; }
+    const CaretStatus& caretStatus() const { return *caretStatus_; }
 
     void layoutMainWindow();
     void onCodeBoxUpdate();
@@ -28,17 +35,24 @@ class MainWindow : public QMainWindow {
     void onRunMenu();
     void onSettingsMenu();
     void onAboutMenu();
+    void onGoToLineMenu();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void onMainWindowCreated();
+    void setUpEditing();
     BuildInput buildInput() const;
 
     Ui::MainWindow ui;
     std::unique_ptr<ErrorLines> errorLines_;
     std::unique_ptr<BuildLoop> buildLoop_;
+    std::unique_ptr<FindWindow> findWindow_;
+    std::unique_ptr<AutoIndent> autoIndent_;
+    std::unique_ptr<BraceHighlight> braceHighlight_;
+    std::unique_ptr<LineNumberMargin> lineNumberMargin_;
+    std::unique_ptr<CaretStatus> caretStatus_;
 };
 
 }  // namespace quillet
