@@ -2,6 +2,7 @@
 
 #include <QInputMethodEvent>
 
+#include "app/char_offsets.h"
 #include "editor/scintilla_messages.h"
 #include "editor/syntax_editor.h"
 
@@ -26,6 +27,9 @@ CodeStyleEdit::CodeStyleEdit(QWidget* parent) : QsciScintillaBase(parent) {
     sendTo(*this, SCI_SETMODEVENTMASK,
            SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER | SC_PERFORMED_UNDO |
                SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO);
+
+    // Keeps the accessible text's offsets cheap at the end of long documents.
+    if (charOffsetsFromIndex()) allocateCharIndex(*this);
 
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { emit updated(); });
     connect(

@@ -2,7 +2,10 @@
 //  (a) the first colouring of a large real-world PHP file,
 //  (b) the same file styled by the box's own PHP lexer, and the ratio a/b,
 //  (c) the colouring work of one keystroke near the start and the end of a
-//      100,000-line document.
+//      100,000-line document,
+//  (d) key to screen on that document: a shown box with its accessible text
+//      in use, from the key press until the coloured line is painted.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
@@ -43,7 +46,23 @@ struct EditedBox {
         box.reportTo(&editor);
         editor.attach(1, box.boxId());
     }
+    // As the main window does: colour right after each update event.
+    void colourAfterUpdates() {
+        QObject::connect(&box, &CodeStyleEdit::updated, &box, [this] {
+            QMetaObject::invokeMethod(
+                &box, [this] { editor.colourAllLines(); }, Qt::QueuedConnection);
+        });
+    }
     ~EditedBox() { box.reportTo(nullptr); }
+    // Paints whatever is pending and runs the colouring that the paint's
+    // update event queued, until nothing is left to do.
+    void settle() {
+        for (int i = 0; i < 2; ++i) {
+            QApplication::processEvents();
+            box.viewport()->repaint();
+        }
+        QApplication::processEvents();
+    }
     void setText(const std::string& text) {
         box.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
     }
@@ -80,6 +99,24 @@ std::string bigDocument(int lines) {
         text += line;
     }
     return text;
+}
+
+// Median time from a key press at the end of `line` to the painted,
+// coloured result, as the main window colours: right after each update.
+double keyToScreen(EditedBox& b, int line, const QString& key) {
+    std::vector<double> samples;
+    for (int i = 0; i < 25; ++i) {
+        const long at = b.box.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        b.box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+        b.box.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        b.settle();
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(&b.box, &press);
+        b.settle();
+        samples.push_back(msSince(start));
+    }
+    return median(samples);
 }
 
 // Median colouring time after one typed character on the given line.
@@ -137,6 +174,26 @@ int main(int argc, char** argv) {
                     keystroke(big, line, "x"));
         std::printf("    line %5d, full-width comma:     %8.3f ms\n", line,
                     keystroke(big, line, QStringLiteral("，")));
+    }
+
+    // A screen reader's view: once the accessible text exists, the box keeps
+    // its caret offset up to date on every update.
+    EditedBox shown;
+    shown.colourAfterUpdates();
+    shown.setText(bigDocument(100000));
+    shown.box.show();
+    shown.settle();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown.box);
+    const bool hasText = accessible && accessible->textInterface();
+    std::printf("(d) key to screen, 100,000 lines, accessible text %s (median of 25):\n",
+                hasText ? "on" : "MISSING");
+    for (const auto& [name, key] : {std::pair{"ASCII 'x'", QStringLiteral("x")},
+                                    std::pair{"full-width comma", QStringLiteral("，")}}) {
+        const double start = keyToScreen(shown, 10, key);
+        const double end = keyToScreen(shown, 99990, key);
+        std::printf(
+            "    %-16s  line 10: %7.2f ms  line 99,990: %7.2f ms  end/start %5.2f (goal <= 1.2)\n",
+            name, start, end, end / start);
     }
     return 0;
 }
