@@ -117,6 +117,7 @@ void SyntaxEditor::noteModification(int position, int modificationType, int line
 
 void SyntaxEditor::colourAllLines() {
     if (busy || composing_) return;
+    followPatterns();
     busy = true;
     for (const auto& changed : changes_.take(box().getLineCount())) {
         recolourLine(changed.line, changed.byUser);
@@ -131,6 +132,7 @@ void SyntaxEditor::colourCaretLine() {
 
 void SyntaxEditor::colourLine(int line) {
     if (busy || composing_) return;
+    followPatterns();
     busy = true;
     const CodeBox b = box();
     const bool changed = changes_.contains(line);
@@ -144,11 +146,12 @@ void SyntaxEditor::colourLine(int line) {
 std::string SyntaxEditor::styleBytes(const Text& normalised) {
     TokenViews& tokens = lineTokens_;
     tokens.clear();
-    cutLine(normalised, tokens);
+    const bool plain = isPlainGbk(normalised);
+    cutLine(normalised, plain, tokens);
     std::string styles;
     styles.reserve(normalised.size());
     for (std::size_t i = 1; i <= tokens.size(); ++i) {
-        const int style = styleOf(static_cast<int>(i), tokens);
+        const int style = styleOf(static_cast<int>(i), tokens, plain);
         styles.append(tokens[i - 1].size(), static_cast<char>(style));
     }
     return styles;
