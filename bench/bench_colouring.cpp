@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,12 +22,22 @@
 #include "editor/syntax_editor.h"
 
 using namespace quillet;
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: the machine is shared, and time spent
+// waiting for a processor is no cost of the colouring.
+struct Clock {
+    using time_point = std::chrono::duration<double, std::milli>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) * 1e3 +
+                          static_cast<double>(t.tv_nsec) / 1e6);
+    }
+};
 
 namespace {
 
 double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return (Clock::now() - start).count();
 }
 
 std::string readFile(const std::string& path) {
@@ -155,22 +166,22 @@ int main(int argc, char** argv) {
 
     std::vector<double> ours, lexer;
     const char* language = "hypertext";
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         ours.push_back(firstColouring(text));
         lexer.push_back(lexerStyling(text, language));
     }
     const double a = median(ours), b = median(lexer);
     std::printf("file: %s (%zu bytes, %ld lines)\n", path.c_str(), text.size(), lineCount);
-    std::printf("(a) first colouring, ours:          %8.1f ms (median of 5)\n", a);
-    std::printf("(b) box's own \"%s\" lexer:    %8.1f ms (median of 5)\n", language, b);
-    std::printf("    ratio a/b:                      %8.2f (goal <= 1.0)\n", a / b);
+    std::printf("(a) first colouring, ours:          %8.1f ms (median of 9)\n", a);
+    std::printf("(b) box's own \"%s\" lexer:    %8.1f ms (median of 9)\n", language, b);
+    std::printf("    ratio a/b:                      %8.2f (goal <= 0.5)\n", a / b);
 
     EditedBox big;
     big.setText(bigDocument(100000));
     big.editor.colourAllLines();
     std::printf("(c) colouring per keystroke, 100,000 lines (median of 25):\n");
     for (int line : {10, 99990}) {
-        std::printf("    line %5d, ASCII 'x':            %8.3f ms (goal <= 1 ms)\n", line,
+        std::printf("    line %5d, ASCII 'x':            %8.3f ms (goal <= 0.05 ms)\n", line,
                     keystroke(big, line, "x"));
         std::printf("    line %5d, full-width comma:     %8.3f ms\n", line,
                     keystroke(big, line, QStringLiteral("，")));

@@ -101,11 +101,14 @@ class SyntaxEditor {
     void normaliseLine(Text& line);
     void cutLine(std::string_view line, bool plain, TokenViews& tokens);
     int styleOf(int index, const TokenViews& tokens, bool plain);
-    std::string styleBytes(const Text& normalised);
+    void styleBytes(std::string_view normalised, std::string& styles);
     bool followedByParen(int index, const TokenViews& tokens, bool plain);
 
     CodeBox box() const { return CodeBox(controlId); }
     void recolourLine(int line, bool normalise);
+    // Styles wait here and go to the box in one call for a run of lines.
+    std::string& stylesFrom(const CodeBox& b, int position);
+    void flushStyles(const CodeBox& b);
     RegexObject& regexFor(TokenTest test);
 
     // Every answer is the pattern's own: remembered from asking it, or, while
@@ -125,6 +128,8 @@ class SyntaxEditor {
     std::array<Engine, kTests> attached_;  // what attach made: the rules stand for these
     std::array<bool, kTests> rules_{};
     TokenViews lineTokens_;  // reused from line to line
+    std::string pendingStyles_;
+    int pendingStart_ = -1;
     LineChanges changes_;
     bool composing_ = false;
 };
