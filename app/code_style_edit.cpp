@@ -2,6 +2,7 @@
 
 #include <QInputMethodEvent>
 
+#include "app/char_offsets.h"
 #include "editor/scintilla_messages.h"
 #include "editor/syntax_editor.h"
 
@@ -21,11 +22,14 @@ CodeStyleEdit::CodeStyleEdit(QWidget* parent) : QsciScintillaBase(parent) {
     boxId_.function = reinterpret_cast<DirectFunction>(sendTo(*this, sci::GetDirectFunction));
     boxId_.instance = static_cast<std::intptr_t>(sendTo(*this, sci::GetDirectPointer));
 
-    // Only edits of the text concern the editor; restyling a line must not
-    // come back as a notification.
-    sendTo(*this, SCI_SETMODEVENTMASK,
-           SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER | SC_PERFORMED_UNDO |
-               SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO);
+    // Only edits of the text concern the editor. The engine passes on every
+    // notice that shares a bit with the mask, and the "performed by" bits are
+    // shared by all (restyling a line included), so the mask holds the two
+    // kinds of edit alone; their notices still carry who performed them.
+    sendTo(*this, SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+
+    // Keeps the accessible text's offsets cheap at the end of long documents.
+    if (charOffsetsFromIndex()) allocateCharIndex(*this);
 
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { emit updated(); });
     connect(
