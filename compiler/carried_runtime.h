@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// How the front of a standalone executable hands over to the runtime it
+// carries: it starts the runtime through the carried dynamic loader, so the
+// runtime's /proc/self/exe is the loader, and passes the executable's own
+// file on an inherited descriptor named by this variable.
+inline constexpr const char* kSelfFdVariable = "QUILLET_SELF_FD";
+
+// The carried PHP library reads the time zones from this path instead of
+// /usr/share/zoneinfo (same length; rewritten when the runtime is packed):
+// the runtime keeps the zone folder open on that descriptor.
+inline constexpr int kZoneinfoFd = 999;
+inline constexpr std::string_view kSystemZoneinfo = "/usr/share/zoneinfo";
+inline constexpr std::string_view kCarriedZoneinfo = "/proc/self/fd///999";
+
+// The names of the files in the runtime's folder.
+inline constexpr const char* kCarriedLoader = "ld-linux-x86-64.so.2";
+inline constexpr const char* kCarriedProgram = "runtime";
+
+struct Launch {
+    int selfFd = -1;     // the executable's file, read-only
+    std::string folder;  // the runtime's folder
+};
+
+// The hand-over, when this process was started by a front; the variable is
+// removed so that neither the script nor its children see it.
+std::optional<Launch> takeLaunch();
+
+// Readies the process for PHP: names it after the executable for `ps`,
+// points iconv at the carried modules (without leaving GCONV_PATH set) and
+// opens the time zones, the host's when it has them, else the carried ones.
+void settleCarriedRuntime(const Launch& launch, const char* argv0);
+
+}  // namespace quillet
