@@ -1,7 +1,6 @@
 #include "compiler/carried_runtime.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <limits.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -19,31 +18,12 @@ std::string linkTarget(const std::string& link) {
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
-// glibc reads GCONV_PATH once, when iconv is first used: use it once with
-// the variable set, then put the caller's value back.
-void loadIconvModules(const std::string& folder) {
-    const char* before = std::getenv("GCONV_PATH");
-    const std::optional<std::string> saved =
-        before ? std::optional<std::string>(before) : std::nullopt;
-    ::setenv("GCONV_PATH", (folder + "/gconv").c_str(), 1);
-    const iconv_t probe = ::iconv_open("UTF-8", "WCHAR_T");
-    if (probe != iconv_t(-1)) ::iconv_close(probe);
-    if (saved)
-        ::setenv("GCONV_PATH", saved->c_str(), 1);
-    else
-        ::unsetenv("GCONV_PATH");
-}
-
-void openZoneinfo(const std::string& folder) {
-    const std::string system(kSystemZoneinfo);
-    const bool hostHasZones = ::access((system + "/zone.tab").c_str(), R_OK) == 0;
-    const std::string zones = hostHasZones ? system : folder + "/zoneinfo";
-    const int fd = ::open(zones.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (fd != kZoneinfoFd) {
-        ::dup3(fd, kZoneinfoFd, O_CLOEXEC);
-        ::close(fd);
-    }
+// Opens a folder on a fixed descriptor, closed on exec.
+void openOn(const std::string& folder, int fd) {
+    const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0 || opened == fd) return;
+    ::dup3(opened, fd, O_CLOEXEC);
+    ::close(opened);
 }
 
 }  // namespace
@@ -68,8 +48,10 @@ void settleCarriedRuntime(const Launch& launch, const char* argv0) {
         const std::string name(baseName(argv0));
         ::prctl(PR_SET_NAME, name.c_str());
     }
-    loadIconvModules(launch.folder);
-    openZoneinfo(launch.folder);
+    openOn(launch.folder + "/gconv", kGconvFd);
+    const std::string system(kSystemZoneinfo);
+    const bool hostHasZones = ::access((system + "/zone.tab").c_str(), R_OK) == 0;
+    openOn(hostHasZones ? system : launch.folder + "/zoneinfo", kZoneinfoFd);
 }
 
 }  // namespace quillet

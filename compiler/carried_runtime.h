@@ -12,12 +12,14 @@ namespace quillet {
 // file on an inherited descriptor named by this variable.
 inline constexpr const char* kSelfFdVariable = "QUILLET_SELF_FD";
 
-// The carried PHP library reads the time zones from this path instead of
-// /usr/share/zoneinfo (same length; rewritten when the runtime is packed):
-// the runtime keeps the zone folder open on that descriptor.
-inline constexpr int kZoneinfoFd = 999;
-inline constexpr std::string_view kSystemZoneinfo = "/usr/share/zoneinfo";
-inline constexpr std::string_view kCarriedZoneinfo = "/proc/self/fd///999";
+// The carried PHP library reads the time zones, and the carried C library
+// iconv's modules, from /proc/self/fd/N: their built-in folders are rewritten
+// to that (same length) when the runtime is packed, and the runtime keeps
+// the folders open on these descriptors. The script's child processes use
+// their own libraries and see no trace of it.
+inline constexpr int kZoneinfoFd = QUILLET_ZONEINFO_FD;
+inline constexpr int kGconvFd = QUILLET_GCONV_FD;
+inline constexpr const char* kSystemZoneinfo = "/usr/share/zoneinfo";
 
 // The names of the files in the runtime's folder.
 inline constexpr const char* kCarriedLoader = "ld-linux-x86-64.so.2";
@@ -33,8 +35,8 @@ struct Launch {
 std::optional<Launch> takeLaunch();
 
 // Readies the process for PHP: names it after the executable for `ps`,
-// points iconv at the carried modules (without leaving GCONV_PATH set) and
-// opens the time zones, the host's when it has them, else the carried ones.
+// opens iconv's carried modules and the time zones, the host's when it has
+// them, else the carried ones.
 void settleCarriedRuntime(const Launch& launch, const char* argv0);
 
 }  // namespace quillet

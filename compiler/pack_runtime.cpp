@@ -4,9 +4,9 @@
 //   quillet_pack_runtime LIST OUT [--rewrite FILE OLD NEW]...
 //
 // LIST holds one "DEST<TAB>SOURCE" line per file. --rewrite replaces every
-// OLD by NEW of the same length in the packed copy of FILE (the same file
-// as a SOURCE, links followed), and fails when FILE is not packed or holds
-// no OLD.
+// OLD by NEW of the same length in the packed copy of FILE (a DEST, or the
+// same file as a SOURCE, links followed), and fails when FILE is not packed
+// or holds no OLD.
 
 #include <sys/stat.h>
 
@@ -74,7 +74,7 @@ bool loadList(const std::string& listPath, std::vector<Rewrite>& rewrites,
         }
         file.mode = (info.st_mode & 0100) ? 0755 : 0644;
         for (Rewrite& r : rewrites) {
-            if (r.file != realPath(source)) continue;
+            if (r.file != file.path && r.file != realPath(source)) continue;
             if (replaceAll(file.data, r.from, r.to) == 0)
                 return fail("no " + r.from + " in " + source);
             r.used = true;
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
             fail("bad arguments after the output file");
             return 2;
         }
-        Rewrite r{realPath(argv[i + 1]), argv[i + 2], argv[i + 3]};
+        const std::string target = argv[i + 1];
+        Rewrite r{target[0] == '/' ? realPath(target) : target, argv[i + 2], argv[i + 3]};
         if (r.from.size() != r.to.size()) {
             fail("a rewrite must keep the length: " + r.from + " / " + r.to);
             return 2;

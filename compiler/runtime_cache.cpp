@@ -293,6 +293,12 @@ PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
                 return result;
             }
         }
+        // Another run may have finished unpacking meanwhile; a folder that
+        // is still incomplete now is damaged, and is moved aside.
+        if (runtimeIsComplete(folder, uid)) {
+            result.folder = folder;
+            return result;
+        }
         struct stat info;
         if (::lstat(folder.c_str(), &info) == 0) retire(folder);
         std::string why = unpackInto(folder, *archive);

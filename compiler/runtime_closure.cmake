@@ -5,9 +5,13 @@ cmake_minimum_required(VERSION 3.25)
 # (found with ldd, so the installed Debian packages decide) down to the C
 # library and the dynamic loader; then the time zones.
 #
-#   cmake -DRUNTIME=... -DEXTENSION_DIR=... -DEXTENSIONS="a;b" -DGCONV_DIR=...
-#         -DGCONV_MODULES="GBK;..." -DZONEINFO_DIR=... -DSTUBS="libx.so.1=/path;..."
-#         -DOUT=... -P runtime_closure.cmake
+#   cmake -DRUNTIME=... -DEXTENSION_DIR=... -DEXTENSIONS="a|b" -DGCONV_DIR=...
+#         -DGCONV_MODULES="GBK|..." -DGCONV_CARRIED=/proc/self/fd/N -DSTAGE=...
+#         -DZONEINFO_DIR=... -DSTUBS="libx.so.1=/path|..." -DOUT=... -P runtime_closure.cmake
+#
+# iconv's modules come with a gconv-modules.cache made for the folder
+# GCONV_CARRIED, where the runtime keeps them: reading the text
+# configuration instead costs milliseconds at every start.
 #
 # STUBS name libraries packed from another file: ICU's data, reached only
 # through libxml2's encoding fallback, is 31 MB.
@@ -81,6 +85,22 @@ file(GLOB gconv_configs RELATIVE "${GCONV_DIR}" "${GCONV_DIR}/gconv-modules.d/*.
 foreach(config IN LISTS gconv_configs)
     list(APPEND entries "gconv/${config}\t${GCONV_DIR}/${config}")
 endforeach()
+
+# The cache, made by iconvconfig from a copy of the carried modules laid out
+# under STAGE as they will be seen at run time.
+file(REMOVE_RECURSE "${STAGE}")
+set(stage_gconv "${STAGE}${GCONV_CARRIED}")
+foreach(entry IN LISTS entries)
+    if(entry MATCHES "^gconv/([^\t]+)\t(.*)$")
+        get_filename_component(folder "${stage_gconv}/${CMAKE_MATCH_1}" DIRECTORY)
+        file(MAKE_DIRECTORY "${folder}")
+        file(COPY_FILE "${CMAKE_MATCH_2}" "${stage_gconv}/${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+execute_process(COMMAND iconvconfig --nostdlib "--prefix=${STAGE}" -o "${STAGE}/gconv-modules.cache"
+                        "${GCONV_CARRIED}"
+                COMMAND_ERROR_IS_FATAL ANY)
+list(APPEND entries "gconv/gconv-modules.cache\t${STAGE}/gconv-modules.cache")
 if(NOT loader)
     message(FATAL_ERROR "ldd named no dynamic loader for ${RUNTIME}")
 endif()
