@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/version.h"
 
 namespace quillet {
 
@@ -26,6 +27,8 @@ void tearDown() {
 
 int startUp(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     mapChineseFonts();
     editor = std::make_unique<SyntaxEditor>();
     qAddPostRoutine(tearDown);  // run by the application's destructor, once

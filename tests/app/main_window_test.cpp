@@ -124,7 +124,10 @@ TEST_F(MainWindowTest, SettingsAndAboutAreModal) {
 
     AboutWindow about;
     EXPECT_EQ(about.controls().透明标签1->geometry(), QRect(8, 8, 344, 200));
-    EXPECT_FALSE(about.controls().透明标签1->text().isEmpty());
+    // The notice names the version the build was configured with.
+    EXPECT_TRUE(about.controls().透明标签1->text().startsWith(
+        QStringLiteral("Quillet " QUILLET_PROJECT_VERSION "\n")))
+        << about.controls().透明标签1->text().toStdString();
     EXPECT_TRUE(about.windowTitle().isEmpty());
 }
 
