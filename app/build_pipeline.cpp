@@ -146,8 +146,14 @@ void endBuild(const BuildInput& input, const BatchRun& run, BuildReport& report)
     report.executablePath = onDisk(input.debugDir + "/" + executable);
     report.executableWritten =
         run.started && run.exitStatus == 0 && run.signal == 0 && files.holdsRegularFile(executable);
-    files.say(report.executableWritten ? "已生成可执行文件：" + report.executablePath
-                                       : "没有生成可执行文件。");
+    if (!report.executableWritten) {
+        files.say("没有生成可执行文件。");
+    } else if (input.replacedChars) {
+        files.say("已生成可执行文件，但脚本中 GBK 无法表示的字符已变成“?”：" +
+                  report.executablePath);
+    } else {
+        files.say("已生成可执行文件：" + report.executablePath);
+    }
 }
 
 BuildReport buildProject(const BuildInput& input, const RunBatch& runBatch) {

@@ -14,8 +14,7 @@ TEST(ScriptText, FilesComeBackByteForByte) {
         std::string utf8;  // what the box holds
     } cases[] = {
         {"<?php\r\necho 1;\r\n", ScriptEncoding::Gbk, "<?php\r\necho 1;\r\n"},
-        {gbk("<?php echo \"中文，标点\";\n"), ScriptEncoding::Gbk,
-         "<?php echo \"中文，标点\";\n"},
+        {gbk("<?php echo \"中文，标点\";\n"), ScriptEncoding::Gbk, "<?php echo \"中文，标点\";\n"},
         {"<?php echo \"中文 한국어 😀\";\n", ScriptEncoding::Utf8,
          "<?php echo \"中文 한국어 😀\";\n"},
         {"\xEF\xBB\xBF<?php echo \"中\";", ScriptEncoding::Utf8, "<?php echo \"中\";"},
@@ -34,7 +33,7 @@ TEST(ScriptText, FilesComeBackByteForByte) {
 }
 
 TEST(ScriptText, BytesThatAreNotGbkAreNoticed) {
-    EXPECT_FALSE(decodeScript("abc\x81").exact);  // a lead byte with nothing after it
+    EXPECT_FALSE(decodeScript("abc\x81").exact);   // a lead byte with nothing after it
     EXPECT_FALSE(decodeScript("\xC3\x28").exact);  // neither UTF-8 nor a GBK pair
 }
 
