@@ -35,6 +35,9 @@ CodeStyleEdit::CodeStyleEdit(QWidget* parent) : QsciScintillaBase(parent) {
     connect(
         this, &QsciScintillaBase::SCN_MODIFIED, this,
         [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+            // A loaded file is the user's text as it stands: reported as not
+            // typed, so that it is restyled but never normalised.
+            if (loading_) type = (type & ~SC_PERFORMED_USER) | SC_PERFORMED_UNDO;
             if (editor_) editor_->noteModification(position, type, linesAdded);
         });
 }
@@ -45,6 +48,31 @@ bool CodeStyleEdit::isUtf8() const {
 
 void CodeStyleEdit::setUtf8(bool on) {
     sendTo(*this, SCI_SETCODEPAGE, on ? SC_CP_UTF8 : 0);
+}
+
+void CodeStyleEdit::loadText(std::string_view utf8) {
+    loading_ = true;
+    sendTo(*this, SCI_CLEARALL);
+    sendTo(*this, SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
+           reinterpret_cast<long>(utf8.data()));
+    loading_ = false;
+    sendTo(*this, SCI_EMPTYUNDOBUFFER);
+    sendTo(*this, SCI_SETSAVEPOINT);
+    sendTo(*this, SCI_GOTOPOS, 0);
+}
+
+std::string CodeStyleEdit::wholeText() const {
+    const auto length = static_cast<std::size_t>(sendTo(*this, SCI_GETLENGTH));
+    const auto* bytes = reinterpret_cast<const char*>(sendTo(*this, SCI_GETCHARACTERPOINTER));
+    return bytes ? std::string(bytes, length) : std::string();
+}
+
+bool CodeStyleEdit::isModified() const {
+    return sendTo(*this, SCI_GETMODIFY) != 0;
+}
+
+void CodeStyleEdit::setSavePoint() {
+    sendTo(*this, SCI_SETSAVEPOINT);
 }
 
 void CodeStyleEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -9,6 +9,10 @@ void setUpMainActions(const Ui::MainWindow& ui) {
         QAction* item;
         QKeySequence key;
     } keys[] = {
+        {ui.菜单项_新建工程, QKeySequence::New},
+        {ui.菜单项_打开, QKeySequence::Open},
+        {ui.菜单项_保存, QKeySequence::Save},
+        {ui.菜单项_退出, QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {ui.菜单项_生成, QKeySequence(Qt::Key_F7)},
         {ui.菜单项_运行, QKeySequence(Qt::Key_F5)},
     };

@@ -3,8 +3,10 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 #include "app/build_loop.h"
+#include "app/document_file.h"
 #include "app/error_lines.h"
 #include "ui_main_window.h"
 
@@ -20,6 +22,7 @@ class MainWindow : public QMainWindow {
     const Ui::MainWindow& controls() const { return ui; }
     const BuildLoop& buildLoop() const { return *buildLoop_; }
     const ErrorLines& errorLines() const { return *errorLines_; }
+    DocumentFile& document() { return *document_; }
 
     void layoutMainWindow();
     void onCodeBoxUpdate();
@@ -31,14 +34,18 @@ class MainWindow : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void onMainWindowCreated();
-    BuildInput buildInput() const;
+    std::optional<BuildInput> buildInput();
+    void showProject();
+    void takeProjectOf(const QString& scriptPath);
 
     Ui::MainWindow ui;
     std::unique_ptr<ErrorLines> errorLines_;
     std::unique_ptr<BuildLoop> buildLoop_;
+    std::unique_ptr<DocumentFile> document_;
 };
 
 }  // namespace quillet
