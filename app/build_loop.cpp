@@ -122,8 +122,9 @@ void BuildLoop::finishBuild(const BatchRun& run) {
 }
 
 void BuildLoop::showReport(std::size_t from) {
-    const auto kind =
-        report_.executableWritten ? OutputPanel::Note::Info : OutputPanel::Note::Problem;
+    const auto kind = report_.executableWritten && !building_.replacedChars
+                          ? OutputPanel::Note::Info
+                          : OutputPanel::Note::Problem;
     for (std::size_t i = from; i < report_.messages.size(); ++i)
         panel_.note(QString::fromStdString(report_.messages[i]), kind);
 }

@@ -17,6 +17,7 @@ struct BuildInput {
     Text debugDir;        // GBK
     Text sourceFileName;  // GBK
     std::span<const std::uint8_t> compilerImage;
+    bool replacedChars = false;  // the script lost characters GBK cannot hold
 };
 
 // What a build did, for the "调试" tab.

@@ -2,6 +2,9 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <string>
+#include <string_view>
+
 #include "editor/code_box.h"
 
 namespace quillet {
@@ -27,6 +30,16 @@ class CodeStyleEdit : public QsciScintillaBase {
     // The editor told of every edit and composition; nullptr stops it.
     void reportTo(SyntaxEditor* editor) { editor_ = editor; }
 
+    // Replaces the whole text with a file's. The editor only restyles it (the
+    // file stays as it is until the user edits a line), undo starts afresh
+    // and the text counts as saved.
+    void loadText(std::string_view utf8);
+    // The whole text, zero bytes included.
+    std::string wholeText() const;
+    // Changed since the save point: undo back to it and the text is unchanged.
+    bool isModified() const;
+    void setSavePoint();
+
   signals:
     // Text, styling or selection changed. Raised from inside the box's paint.
     void updated();
@@ -37,6 +50,7 @@ class CodeStyleEdit : public QsciScintillaBase {
   private:
     BoxId boxId_;
     SyntaxEditor* editor_ = nullptr;  // not owned
+    bool loading_ = false;
 };
 
 }  // namespace quillet

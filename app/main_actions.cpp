@@ -9,6 +9,10 @@ void setUpMainActions(const Ui::MainWindow& ui) {
         QAction* item;
         QKeySequence key;
     } keys[] = {
+        {ui.菜单项_新建工程, QKeySequence::New},
+        {ui.菜单项_打开, QKeySequence::Open},
+        {ui.菜单项_保存, QKeySequence::Save},
+        {ui.菜单项_退出, QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {ui.菜单项_撤销, QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {ui.菜单项_重做, QKeySequence(Qt::CTRL | Qt::Key_Y)},
         {ui.菜单项_剪切, QKeySequence(Qt::CTRL | Qt::Key_X)},

@@ -1,6 +1,12 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QSessionManager>
 
 #include "app/about_window.h"
 #include "app/edit_actions.h"
@@ -9,6 +15,7 @@
 #include "app/main_actions.h"
 #include "app/new_project_window.h"
 #include "app/output_panel.h"
+#include "app/project_rules.h"
 #include "app/qt_text.h"
 #include "app/settings_window.h"
 #include "app/widget_geometry.h"
@@ -29,8 +36,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setUpMainActions(ui);
     errorLines_ = std::make_unique<ErrorLines>(*ui.代码编辑框1);
     buildLoop_ = std::make_unique<BuildLoop>(*ui.编辑框_调试输出);
+    document_ = std::make_unique<DocumentFile>(*ui.代码编辑框1, *this);
 
     connect(ui.菜单项_新建工程, &QAction::triggered, this, &MainWindow::onNewProjectMenu);
+    connect(ui.菜单项_打开, &QAction::triggered, document_.get(), &DocumentFile::onOpenMenu);
+    connect(ui.菜单项_保存, &QAction::triggered, document_.get(), &DocumentFile::onSaveMenu);
+    connect(ui.菜单项_退出, &QAction::triggered, this, &QWidget::close);
+    connect(document_.get(), &DocumentFile::scriptOfProject, this, &MainWindow::takeProjectOf);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        // The session is ending: the same question as closing the window.
+        if (!document_->isModified()) return;
+        if (!session.allowsInteraction()) return;
+        const bool goOn = document_->askToSave();
+        session.release();
+        if (!goOn) session.cancel();
+    });
     connect(ui.菜单项_生成, &QAction::triggered, this, &MainWindow::onBuildMenu);
     connect(ui.菜单项_运行, &QAction::triggered, this, &MainWindow::onRunMenu);
     connect(ui.菜单项_配置, &QAction::triggered, this, &MainWindow::onSettingsMenu);
@@ -76,6 +96,12 @@ void MainWindow::setUpEditing() {
     braceHighlight_ = std::make_unique<BraceHighlight>(box);
     lineNumberMargin_ = std::make_unique<LineNumberMargin>(box, kLineNumberMargin);
     caretStatus_ = std::make_unique<CaretStatus>(box, *statusBar());
+    // Opening or saving a file comes with an update of the box.
+    connect(&box, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        caretStatus_->setEncoding(document_->encoding() == ScriptEncoding::Utf8
+                                      ? QStringLiteral("UTF-8")
+                                      : QStringLiteral("GBK"));
+    });
 }
 
 void MainWindow::onGoToLineMenu() {
@@ -85,6 +111,14 @@ void MainWindow::onGoToLineMenu() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     layoutMainWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!document_->askToSave()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::layoutMainWindow() {
@@ -129,10 +163,19 @@ void MainWindow::onAboutMenu() {
 }
 
 void MainWindow::onNewProjectMenu() {
+    if (!document_->askToSave()) return;
     NewProjectWindow window;
     window.exec();
     for (const QString& problem : window.problems()) ui.编辑框_调试输出->appendPlainText(problem);
+    if (window.result() == QDialog::Accepted) {
+        // An existing project's script is loaded; a new one takes the box's text.
+        const QString script = window.projectScript();
+        if (!window.openedExisting() || !document_->open(script)) document_->adopt(script);
+    }
+    showProject();
+}
 
+void MainWindow::showProject() {
     // The new item goes below item number 0, "工程文件".
     QTreeWidget& tree = *ui.树型框_代码;
     auto* item = new QTreeWidgetItem(QStringList(fromText(sourceFileName)));  // owned by the tree
@@ -144,20 +187,66 @@ void MainWindow::onNewProjectMenu() {
     tree.topLevelItem(0)->setExpanded(true);
 }
 
-BuildInput MainWindow::buildInput() const {
-    return BuildInput{editor ? editor->getText() : Text(), debugDir, sourceFileName,
-                      compilerImage()};
+void MainWindow::takeProjectOf(const QString& scriptPath) {
+    const auto project = projectOfScript(scriptPath);
+    if (!project) return;
+    const QString debug = project->folder + "/Debug";
+    if (const auto c = firstCharGbkLacks(debug + project->name)) {
+        QMessageBox::warning(this, QStringLiteral("Quillet"),
+                             QStringLiteral("工程路径中的字符“%1”无法用 GBK 编码表示，"
+                                            "不能作为当前工程生成。")
+                                 .arg(QString::fromUcs4(&*c, 1)));
+        return;
+    }
+    const Text newDebugDir = toText(debug);
+    const Text newSource = toText(project->name + ".php");
+    if (newDebugDir == debugDir && newSource == sourceFileName) return;
+    debugDir = newDebugDir;
+    sourceFileName = newSource;
+    showProject();
+}
+
+std::optional<BuildInput> MainWindow::buildInput() {
+    const EncodedScript script = toGbkScript(ui.代码编辑框1->wholeText());
+    if (!script.unheld.empty()) {
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("Quillet"),
+            QStringLiteral("生成的脚本是 GBK 编码，下列字符无法保留，将变成“?”：\n%1\n\n"
+                           "仍然生成吗？")
+                .arg(describeUnheld(script.unheld)),
+            QMessageBox::NoButton, this);
+        QPushButton* go = box.addButton(QStringLiteral("仍然生成"), QMessageBox::AcceptRole);
+        box.setDefaultButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+        box.exec();
+        if (box.clickedButton() != go) return std::nullopt;
+    }
+    if (script.bytes.empty() && !debugDir.empty()) {
+        // An empty box would cut the saved script to nothing.
+        const QFileInfo saved(
+            QString::fromStdString(fileSystemPath(debugDir + "/" + sourceFileName)));
+        if (saved.isFile() && saved.size() > 0 &&
+            QMessageBox::question(this, QStringLiteral("Quillet"),
+                                  QStringLiteral("代码编辑框是空的。生成会把 %1 清空，仍然生成吗？")
+                                      .arg(saved.filePath()),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes)
+            return std::nullopt;
+    }
+    BuildInput input{script.bytes, debugDir, sourceFileName, compilerImage()};
+    input.replacedChars = !script.unheld.empty();
+    return input;
 }
 
 void MainWindow::onBuildMenu() {
-    buildLoop_->build(buildInput());
+    if (buildLoop_->state() != BuildLoop::State::Idle) return;
+    if (const auto input = buildInput()) buildLoop_->build(*input);
 }
 
 void MainWindow::onRunMenu() {
-    if (buildLoop_->state() == BuildLoop::State::Idle) {
-        buildLoop_->run(buildInput());
-    } else {
+    if (buildLoop_->state() != BuildLoop::State::Idle) {
         buildLoop_->stop();
+    } else if (const auto input = buildInput()) {
+        buildLoop_->run(*input);
     }
 }
 

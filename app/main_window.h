@@ -3,11 +3,13 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 #include "app/auto_indent.h"
 #include "app/brace_highlight.h"
 #include "app/build_loop.h"
 #include "app/caret_status.h"
+#include "app/document_file.h"
 #include "app/error_lines.h"
 #include "app/find_window.h"
 #include "app/line_number_margin.h"
@@ -27,6 +29,7 @@ class MainWindow : public QMainWindow {
     const ErrorLines& errorLines() const { return *errorLines_; }
     FindWindow& findWindow() { return *findWindow_; }
     const CaretStatus& caretStatus() const { return *caretStatus_; }
+    DocumentFile& document() { return *document_; }
 
     void layoutMainWindow();
     void onCodeBoxUpdate();
@@ -39,11 +42,14 @@ class MainWindow : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void onMainWindowCreated();
     void setUpEditing();
-    BuildInput buildInput() const;
+    std::optional<BuildInput> buildInput();
+    void showProject();
+    void takeProjectOf(const QString& scriptPath);
 
     Ui::MainWindow ui;
     std::unique_ptr<ErrorLines> errorLines_;
@@ -53,6 +59,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<BraceHighlight> braceHighlight_;
     std::unique_ptr<LineNumberMargin> lineNumberMargin_;
     std::unique_ptr<CaretStatus> caretStatus_;
+    std::unique_ptr<DocumentFile> document_;
 };
 
 }  // namespace quillet

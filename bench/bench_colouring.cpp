@@ -2,12 +2,16 @@
 //  (a) the first colouring of a large real-world PHP file,
 //  (b) the same file styled by the box's own PHP lexer, and the ratio a/b,
 //  (c) the colouring work of one keystroke near the start and the end of a
-//      100,000-line document.
+//      100,000-line document,
+//  (d) key to screen on that document: a shown box with its accessible text
+//      in use, from the key press until the coloured line is painted.
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,12 +22,22 @@
 #include "editor/syntax_editor.h"
 
 using namespace quillet;
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: the machine is shared, and time spent
+// waiting for a processor is no cost of the colouring.
+struct Clock {
+    using time_point = std::chrono::duration<double, std::milli>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) * 1e3 +
+                          static_cast<double>(t.tv_nsec) / 1e6);
+    }
+};
 
 namespace {
 
 double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return (Clock::now() - start).count();
 }
 
 std::string readFile(const std::string& path) {
@@ -43,7 +57,23 @@ struct EditedBox {
         box.reportTo(&editor);
         editor.attach(1, box.boxId());
     }
+    // As the main window does: colour right after each update event.
+    void colourAfterUpdates() {
+        QObject::connect(&box, &CodeStyleEdit::updated, &box, [this] {
+            QMetaObject::invokeMethod(
+                &box, [this] { editor.colourAllLines(); }, Qt::QueuedConnection);
+        });
+    }
     ~EditedBox() { box.reportTo(nullptr); }
+    // Paints whatever is pending and runs the colouring that the paint's
+    // update event queued, until nothing is left to do.
+    void settle() {
+        for (int i = 0; i < 2; ++i) {
+            QApplication::processEvents();
+            box.viewport()->repaint();
+        }
+        QApplication::processEvents();
+    }
     void setText(const std::string& text) {
         box.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
     }
@@ -82,6 +112,24 @@ std::string bigDocument(int lines) {
     return text;
 }
 
+// Median time from a key press at the end of `line` to the painted,
+// coloured result, as the main window colours: right after each update.
+double keyToScreen(EditedBox& b, int line, const QString& key) {
+    std::vector<double> samples;
+    for (int i = 0; i < 25; ++i) {
+        const long at = b.box.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        b.box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+        b.box.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        b.settle();
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(&b.box, &press);
+        b.settle();
+        samples.push_back(msSince(start));
+    }
+    return median(samples);
+}
+
 // Median colouring time after one typed character on the given line.
 double keystroke(EditedBox& b, int line, const QString& key) {
     std::vector<double> samples;
@@ -118,25 +166,45 @@ int main(int argc, char** argv) {
 
     std::vector<double> ours, lexer;
     const char* language = "hypertext";
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         ours.push_back(firstColouring(text));
         lexer.push_back(lexerStyling(text, language));
     }
     const double a = median(ours), b = median(lexer);
     std::printf("file: %s (%zu bytes, %ld lines)\n", path.c_str(), text.size(), lineCount);
-    std::printf("(a) first colouring, ours:          %8.1f ms (median of 5)\n", a);
-    std::printf("(b) box's own \"%s\" lexer:    %8.1f ms (median of 5)\n", language, b);
-    std::printf("    ratio a/b:                      %8.2f (goal <= 1.0)\n", a / b);
+    std::printf("(a) first colouring, ours:          %8.1f ms (median of 9)\n", a);
+    std::printf("(b) box's own \"%s\" lexer:    %8.1f ms (median of 9)\n", language, b);
+    std::printf("    ratio a/b:                      %8.2f (goal <= 0.5)\n", a / b);
 
     EditedBox big;
     big.setText(bigDocument(100000));
     big.editor.colourAllLines();
     std::printf("(c) colouring per keystroke, 100,000 lines (median of 25):\n");
     for (int line : {10, 99990}) {
-        std::printf("    line %5d, ASCII 'x':            %8.3f ms (goal <= 1 ms)\n", line,
+        std::printf("    line %5d, ASCII 'x':            %8.3f ms (goal <= 0.05 ms)\n", line,
                     keystroke(big, line, "x"));
         std::printf("    line %5d, full-width comma:     %8.3f ms\n", line,
                     keystroke(big, line, QStringLiteral("，")));
+    }
+
+    // A screen reader's view: once the accessible text exists, the box keeps
+    // its caret offset up to date on every update.
+    EditedBox shown;
+    shown.colourAfterUpdates();
+    shown.setText(bigDocument(100000));
+    shown.box.show();
+    shown.settle();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown.box);
+    const bool hasText = accessible && accessible->textInterface();
+    std::printf("(d) key to screen, 100,000 lines, accessible text %s (median of 25):\n",
+                hasText ? "on" : "MISSING");
+    for (const auto& [name, key] : {std::pair{"ASCII 'x'", QStringLiteral("x")},
+                                    std::pair{"full-width comma", QStringLiteral("，")}}) {
+        const double start = keyToScreen(shown, 10, key);
+        const double end = keyToScreen(shown, 99990, key);
+        std::printf(
+            "    %-16s  line 10: %7.2f ms  line 99,990: %7.2f ms  end/start %5.2f (goal <= 1.2)\n",
+            name, start, end, end / start);
     }
     return 0;
 }

@@ -57,6 +57,7 @@ struct EditedBox {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     EditedBox b;
     TextFinder finder(b.box);
@@ -73,12 +74,6 @@ int main(int argc, char** argv) {
     std::printf("find-next, match at the end of 100,000 lines: %.3f ms (goal <= 10)\n",
                 median(finds));
 
-    const auto start = Clock::now();
-    const int replaced = finder.replaceAll(QStringLiteral("$total"), QStringLiteral("$总计"), {});
-    b.editor.colourAllLines();
-    std::printf("replace all, %d matches, with colouring: %.1f ms (goal <= 200)\n", replaced,
-                msSince(start));
-
     QStatusBar bar;
     CaretStatus status(b.box, bar);
     const long line = b.box.SendScintilla(Sci::SCI_POSITIONFROMLINE, 99990UL);
@@ -90,5 +85,11 @@ int main(int argc, char** argv) {
         moves.push_back(msSince(t));
     }
     std::printf("status bar per caret move at line 99,990: %.4f ms (goal <= 0.1)\n", median(moves));
+    const auto start = Clock::now();
+    const int replaced = finder.replaceAll(QStringLiteral("$total"), QStringLiteral("$总计"), {});
+    b.editor.colourAllLines();
+    std::printf("replace all, %d matches, with colouring: %.1f ms (goal <= 200)\n", replaced,
+                msSince(start));
+
     return 0;
 }

@@ -15,8 +15,8 @@ namespace {
 constexpr mode_t kExecutableMode = 0755;
 
 // PHP's own syntax check, with the messages `php -l` gives.
-bool scriptCompiles(const std::string& path, const ByteSet& script) {
-    const std::string ini = engineIniEntries();
+bool scriptCompiles(const std::string& path, const ByteSet& script, const RuntimePlace& place) {
+    const std::string ini = engineIniEntries(place.extensionDir);
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     const quillet_script request{ini.c_str(),   reinterpret_cast<const char*>(script.data()),
                                  script.size(), path.c_str(),
@@ -30,7 +30,8 @@ bool scriptCompiles(const std::string& path, const ByteSet& script) {
 
 }  // namespace
 
-int compileScript(int argc, char** argv, std::span<const std::uint8_t> image) {
+int compileScript(int argc, char** argv, std::span<const std::uint8_t> image,
+                  const RuntimePlace& place) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s NAME.php\n", argc > 0 ? argv[0] : "c.exe");
         return 2;
@@ -46,7 +47,7 @@ int compileScript(int argc, char** argv, std::span<const std::uint8_t> image) {
         std::printf("Could not open input file: %s\n", scriptPath.c_str());
         return 1;
     }
-    if (!scriptCompiles(scriptPath, *script)) return 255;
+    if (!scriptCompiles(scriptPath, *script, place)) return 255;
 
     const std::string_view text(reinterpret_cast<const char*>(script->data()), script->size());
     const ByteSet bytes = appendPayload(image, text, baseName(scriptPath));

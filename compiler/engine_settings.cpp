@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <string_view>
 
 namespace quillet {
@@ -84,22 +83,25 @@ constexpr std::string_view kCliOverrides =
     "max_execution_time=0\n"
     "max_input_time=-1\n";
 
-// The shared extensions Debian's CLI loads, in its order. Left out: OPcache,
-// which the CLI loads but keeps switched off (opcache.enable_cli=0).
-constexpr std::array<std::string_view, 18> kExtensions = {
-    "pdo",   "calendar", "ctype",   "exif",    "ffi",     "fileinfo",
-    "ftp",   "gettext",  "iconv",   "phar",    "posix",   "readline",
-    "shmop", "sockets",  "sysvmsg", "sysvsem", "sysvshm", "tokenizer"};
+// The shared extensions Debian's CLI loads, in its order, separated by
+// blanks; the build carries the same list into standalone executables. Left
+// out: OPcache, which the CLI loads but keeps switched off
+// (opcache.enable_cli=0).
+constexpr std::string_view kExtensions = QUILLET_PHP_EXTENSIONS;
 
 }  // namespace
 
-std::string engineIniEntries() {
+std::string engineIniEntries(const std::string& extensionDir) {
     std::string entries(kDebianCliIni);
     entries += kCliOverrides;
-    for (std::string_view name : kExtensions) {
+    std::size_t start = 0;
+    while (start < kExtensions.size()) {
+        std::size_t end = kExtensions.find(' ', start);
+        if (end == std::string_view::npos) end = kExtensions.size();
         const std::string file =
-            std::string(QUILLET_PHP_EXTENSION_DIR "/") + std::string(name) + ".so";
-        if (::access(file.c_str(), R_OK) == 0) entries += "extension=" + file + "\n";
+            extensionDir + "/" + std::string(kExtensions.substr(start, end - start)) + ".so";
+        if (end > start && ::access(file.c_str(), R_OK) == 0) entries += "extension=" + file + "\n";
+        start = end + 1;
     }
     return entries;
 }

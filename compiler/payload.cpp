@@ -50,7 +50,8 @@ PayloadProbe damaged(std::string problem) {
 }
 
 // Checks the trailer against the file and the image size, then the checksum.
-PayloadProbe checkPayload(std::span<const std::uint8_t> file, std::size_t imageSize) {
+PayloadProbe checkPayload(std::span<const std::uint8_t> file, std::size_t imageSize,
+                          bool checkSum) {
     const auto trailer = readTrailer(file);
     if (!trailer) return damaged("its trailer is missing or broken");
     const std::uint64_t body = file.size() - kTrailerSize;
@@ -58,7 +59,8 @@ PayloadProbe checkPayload(std::span<const std::uint8_t> file, std::size_t imageS
                           trailer->nameSize <= body - trailer->scriptSize &&
                           trailer->imageSize == body - trailer->scriptSize - trailer->nameSize;
     if (!sizesFit) return damaged("its sizes do not match the file");
-    if (crc32(file.first(body)) != trailer->crc) return damaged("its checksum does not match");
+    if (checkSum && crc32(file.first(body)) != trailer->crc)
+        return damaged("its checksum does not match");
 
     PayloadProbe probe;
     probe.kind = PayloadProbe::Kind::Found;
@@ -113,19 +115,24 @@ std::optional<std::size_t> elfImageEnd(std::span<const std::uint8_t> file) {
     return static_cast<std::size_t>(end);
 }
 
-PayloadProbe probePayload(std::span<const std::uint8_t> file) {
+PayloadProbe probePayload(std::span<const std::uint8_t> file, bool checkSum) {
     const auto imageEnd = elfImageEnd(file);
     if (!imageEnd) {
         // Not ELF: only the trailer can tell.
         const auto trailer = readTrailer(file);
         if (!trailer) return PayloadProbe{PayloadProbe::Kind::None, {}, {}, file.size()};
-        return checkPayload(file, trailer->imageSize);
+        return checkPayload(file, trailer->imageSize, checkSum);
     }
     if (file.size() < *imageEnd) return damaged("it is shorter than its own image");
     if (file.size() == *imageEnd) {
         return PayloadProbe{PayloadProbe::Kind::None, {}, {}, *imageEnd};
     }
-    return checkPayload(file, *imageEnd);
+    return checkPayload(file, *imageEnd, checkSum);
+}
+
+bool checksumMatches(std::span<const std::uint8_t> file) {
+    const auto trailer = readTrailer(file);
+    return trailer && crc32(file.first(file.size() - kTrailerSize)) == trailer->crc;
 }
 
 }  // namespace quillet

@@ -43,6 +43,11 @@ struct PayloadProbe {
     std::size_t imageSize = 0;  // the size of the bare image (None and Found)
 };
 
-PayloadProbe probePayload(std::span<const std::uint8_t> file);
+// With `checkSum` false the checksum is left to the caller (see
+// checksumMatches): reading a large file whole costs a start-up time.
+PayloadProbe probePayload(std::span<const std::uint8_t> file, bool checkSum = true);
+
+// Whether the trailer's checksum matches the bytes before it.
+bool checksumMatches(std::span<const std::uint8_t> file);
 
 }  // namespace quillet

@@ -174,10 +174,19 @@ int CodeBox::textLength() const {
 }
 
 std::string CodeBox::textRange(int start, int end) const {
+    return std::string(rangeView(start, end));
+}
+
+std::string_view CodeBox::rangeView(int start, int end) const {
     if (start < 0 || end <= start) return {};
     const auto* bytes = reinterpret_cast<const char*>(
         send(sci::GetRangePointer, static_cast<std::uintptr_t>(start), end - start));
-    return bytes ? std::string(bytes, static_cast<std::size_t>(end - start)) : std::string();
+    return bytes ? std::string_view(bytes, static_cast<std::size_t>(end - start))
+                 : std::string_view();
+}
+
+int CodeBox::styleAt(int position) const {
+    return static_cast<int>(send(sci::GetStyleAt, static_cast<std::uintptr_t>(position)));
 }
 
 int CodeBox::getAnchor() const {

@@ -60,6 +60,9 @@ class CodeBox {
     // Plumbing beyond the table, for the colouring's narrow edits.
     int textLength() const;
     std::string textRange(int start, int end) const;
+    // The same bytes where the engine keeps them: valid until the next edit.
+    std::string_view rangeView(int start, int end) const;
+    int styleAt(int position) const;
     int getAnchor() const;
     void replaceRangeBytes(int start, int end, std::string_view text) const;
     void setStylingEx(std::string_view styles) const;

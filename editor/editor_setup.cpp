@@ -1,4 +1,5 @@
 #include "editor/syntax_editor.h"
+#include "editor/token_patterns.h"
 #include "text/gbk_literal.h"
 
 namespace quillet {
@@ -6,15 +7,6 @@ namespace {
 
 constexpr int kLineNumberMargin = 1;
 constexpr int kLineNumberType = 1;
-
-// The patterns behind the token tests, as ECMAScript reads them.
-constexpr std::string_view kDelimiterPattern = R"([\s\=\+\-\*\/\,\)\(\<\>\[\]\≠\－\＝\!])";
-constexpr std::string_view kBlankPattern = R"(\s*)";
-constexpr std::string_view kCommentPattern = R"([\s]*[\*\/]+/.*)";
-constexpr std::string_view kQuotePattern = R"([\"]+)";
-constexpr std::string_view kStringPattern = R"re("(.*)")re";
-constexpr std::string_view kNumberPattern = R"(^\d*(\.?)\d$)";
-constexpr std::string_view kLettersPattern = R"(^[a-z\<\>]*$)";
 
 }  // namespace
 
@@ -70,7 +62,9 @@ void SyntaxEditor::attach(std::intptr_t window, BoxId control,
     stringRegex.create(gbk(kStringPattern));
     numberRegex.create(gbk(kNumberPattern));
     lettersRegex.create(gbk(kLettersPattern));
-    memo_.clear();
+    attached_ = {commentRegex.regExp().witness(), stringRegex.regExp().witness(),
+                 delimiterRegex.regExp().witness(), numberRegex.regExp().witness()};
+    followPatterns();
 
     // Whatever the box holds already is coloured at the next update.
     changes_.markLines(0, b.getLineCount() - 1, true);

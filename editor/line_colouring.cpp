@@ -92,10 +92,9 @@ std::string charStyles(const LineImage& image, const std::vector<CharLook>& look
     return styles;
 }
 
-void paint(const CodeBox& b, int lineStart, const std::string& styles) {
-    if (styles.empty()) return;
-    b.startStyling(lineStart, kStyleMask);
-    b.setStylingEx(styles);
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -117,10 +116,12 @@ void SyntaxEditor::noteModification(int position, int modificationType, int line
 
 void SyntaxEditor::colourAllLines() {
     if (busy || composing_) return;
+    followPatterns();
     busy = true;
     for (const auto& changed : changes_.take(box().getLineCount())) {
         recolourLine(changed.line, changed.byUser);
     }
+    flushStyles(box());
     busy = false;
 }
 
@@ -131,52 +132,79 @@ void SyntaxEditor::colourCaretLine() {
 
 void SyntaxEditor::colourLine(int line) {
     if (busy || composing_) return;
+    followPatterns();
     busy = true;
     const CodeBox b = box();
     const bool changed = changes_.contains(line);
     if (changed || b.getLineState(line) != b.lineLength(line)) {
         changes_.erase(line);
         recolourLine(line, true);
+        flushStyles(b);
     }
     busy = false;
 }
 
-std::string SyntaxEditor::styleBytes(const Text& normalised) {
+void SyntaxEditor::styleBytes(std::string_view normalised, std::string& styles) {
     TokenViews& tokens = lineTokens_;
     tokens.clear();
-    cutLine(normalised, tokens);
-    std::string styles;
-    styles.reserve(normalised.size());
+    const bool plain = isPlainGbk(normalised);
+    cutLine(normalised, plain, tokens);
     for (std::size_t i = 1; i <= tokens.size(); ++i) {
-        const int style = styleOf(static_cast<int>(i), tokens);
+        const int style = styleOf(static_cast<int>(i), tokens, plain);
         styles.append(tokens[i - 1].size(), static_cast<char>(style));
     }
-    return styles;
+}
+
+std::string& SyntaxEditor::stylesFrom(const CodeBox& b, int position) {
+    if (pendingStart_ >= 0 && pendingStart_ + static_cast<int>(pendingStyles_.size()) != position)
+        flushStyles(b);
+    if (pendingStart_ < 0) pendingStart_ = position;
+    return pendingStyles_;
+}
+
+void SyntaxEditor::flushStyles(const CodeBox& b) {
+    if (!pendingStyles_.empty()) {
+        b.startStyling(pendingStart_, kStyleMask);
+        b.setStylingEx(pendingStyles_);
+    }
+    pendingStyles_.clear();
+    pendingStart_ = -1;
 }
 
 void SyntaxEditor::recolourLine(int line, bool normalise) {
     const CodeBox b = box();
     const int start = b.positionFromLine(line);
-    const std::string utf8 = b.textRange(start, b.lineEndPosition(line));
-    const LineImage image = makeLineImage(utf8);
+    const int end = b.lineEndPosition(line);
+    std::string& queued = stylesFrom(b, start);
+    const std::string_view view = b.rangeView(start, end);
 
-    if (image.ascii) {
-        // Nothing to normalise, and every byte is a character on both sides.
-        paint(b, start, styleBytes(image.gbk));
-        b.setLineState(line, b.lineLength(line));
-        return;
-    }
-    Text text = image.gbk;
-    normaliseLine(text);
-    const std::string styles = styleBytes(text);
-    if (!styles.empty()) {
+    if (isAscii(view)) {
+        // Nothing to normalise, and every byte is a character on both sides:
+        // the line is read where the box keeps it.
+        styleBytes(view, queued);
+    } else {
+        const std::string utf8(view);  // the edits below move the box's bytes
+        const LineImage image = makeLineImage(utf8);
+        Text text = image.gbk;
+        normaliseLine(text);
+        std::string styles;
+        styleBytes(text, styles);
         const std::vector<CharLook> looks = lookOfChars(image, text, styles);
         const bool edit = normalise && std::any_of(looks.begin(), looks.end(),
                                                    [](const CharLook& l) { return l.replacement; });
-        if (edit) replaceChars(b, start, image, looks);
-        paint(b, start, charStyles(image, looks, edit));
+        if (edit) {
+            flushStyles(b);
+            replaceChars(b, start, image, looks);
+        }
+        stylesFrom(b, start) += charStyles(image, looks, edit);
     }
-    b.setLineState(line, b.lineLength(line));
+    // The line end keeps its styles; they go along so that the run goes on.
+    const int length = b.lineLength(line);
+    const int next = b.positionFromLine(line) + length;
+    std::string& styles = stylesFrom(b, b.lineEndPosition(line));
+    for (int p = b.lineEndPosition(line); p < next; ++p)
+        styles.push_back(static_cast<char>(b.styleAt(p)));
+    b.setLineState(line, length);
 }
 
 }  // namespace quillet

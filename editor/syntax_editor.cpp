@@ -17,6 +17,9 @@ void SyntaxEditor::destroy() {
     lettersRegex.destroy();
     completionText.clear();
     memo_.clear();
+    asked_ = {};
+    attached_ = {};
+    rules_ = {};
 }
 
 SyntaxEditor SyntaxEditor::copy() const {
@@ -40,6 +43,7 @@ SyntaxEditor SyntaxEditor::copy() const {
     twin.ready = ready;
     twin.busy = busy;
     twin.completionText = completionText;
+    twin.attached_ = attached_;  // the same engines, so the same rules hold
     return twin;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "editor/code_box.h"
 #include "editor/line_changes.h"
 #include "editor/test_memo.h"
+#include "editor/token_rules.h"
 #include "text/regex_object.h"
 #include "text/text_types.h"
 
@@ -93,37 +95,82 @@ class SyntaxEditor {
 
   private:
     // The tokenizer and classifier work on views into the line; the public
-    // operations above hand out copies of what these find.
+    // operations above hand out copies of what these find. `plain` says the
+    // text is well-formed GBK (isPlainGbk), which the rules need.
     using TokenViews = std::vector<std::string_view>;
     void normaliseLine(Text& line);
-    void cutLine(std::string_view line, TokenViews& tokens);
-    int styleOf(int index, const TokenViews& tokens);
-    std::string styleBytes(const Text& normalised);
-    bool followedByParen(int index, const TokenViews& tokens);
+    void cutLine(std::string_view line, bool plain, TokenViews& tokens);
+    int styleOf(int index, const TokenViews& tokens, bool plain);
+    void styleBytes(std::string_view normalised, std::string& styles);
+    bool followedByParen(int index, const TokenViews& tokens, bool plain);
 
     CodeBox box() const { return CodeBox(controlId); }
     void recolourLine(int line, bool normalise);
+    // Styles wait here and go to the box in one call for a run of lines.
+    std::string& stylesFrom(const CodeBox& b, int position);
+    void flushStyles(const CodeBox& b);
     RegexObject& regexFor(TokenTest test);
-    bool ask(TokenTest test, std::string_view text);
-    bool ask(TokenTest test, std::string_view text, std::uint8_t& answers);
+
+    // Every answer is the pattern's own: remembered from asking it, or, while
+    // a test's regular expression is still the one attach made, read off the
+    // text by a rule that stands for that pattern.
+    void followPatterns();
+    bool ask(TokenTest test, std::string_view text, bool plain);
+    bool askPattern(TokenTest test, std::string_view text);
+    bool askPattern(TokenTest test, std::string_view text, std::uint8_t& answers);
+    bool anyDelimiter(std::string_view text);
     void learn(TokenTest test, std::string_view text, std::uint8_t& answers);
 
-    TestMemo memo_;          // follows the patterns that attach creates
+    static constexpr std::size_t kTests = 4;
+    TestMemo memo_;  // answers of the engines in asked_
+    using Engine = ComObject<RegexEngine>::Witness;
+    std::array<Engine, kTests> asked_;     // whose answers memo_ holds
+    std::array<Engine, kTests> attached_;  // what attach made: the rules stand for these
+    std::array<bool, kTests> rules_{};
     TokenViews lineTokens_;  // reused from line to line
+    std::string pendingStyles_;
+    int pendingStart_ = -1;
     LineChanges changes_;
     bool composing_ = false;
 };
 
-// Inline: the tokenizer asks once per character.
-inline bool SyntaxEditor::ask(TokenTest test, std::string_view text, std::uint8_t& answers) {
+inline bool SyntaxEditor::askPattern(TokenTest test, std::string_view text, std::uint8_t& answers) {
     const unsigned known = 1u << (2 * static_cast<unsigned>(test));
     if (!(answers & known)) learn(test, text, answers);
     return answers & (known << 1);
 }
 
-inline bool SyntaxEditor::ask(TokenTest test, std::string_view text) {
+inline bool SyntaxEditor::askPattern(TokenTest test, std::string_view text) {
     if (!TestMemo::remembers(text)) return regexFor(test).test(Text(text));
-    return ask(test, text, memo_.answers(text));
+    return askPattern(test, text, memo_.answers(text));
+}
+
+// The delimiter pattern is one character class: a text matches when one of
+// its characters does, and each character's answer is remembered.
+inline bool SyntaxEditor::anyDelimiter(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n = static_cast<unsigned char>(text[at]) >= 0x80 ? 2 : 1;
+        const std::string_view ch = text.substr(at, n);
+        if (askPattern(TokenTest::Delimiter, ch, memo_.answers(ch))) return true;
+        at += n;
+    }
+    return false;
+}
+
+// Inline: the tokenizer asks once per character.
+inline bool SyntaxEditor::ask(TokenTest test, std::string_view text, bool plain) {
+    if (!plain || !rules_[static_cast<std::size_t>(test)]) return askPattern(test, text);
+    switch (test) {
+        case TokenTest::Comment:
+            return commentRule(text);
+        case TokenTest::String:
+            return stringRule(text);
+        case TokenTest::Delimiter:
+            return anyDelimiter(text);
+        case TokenTest::Number:
+            break;
+    }
+    return numberRule(text);
 }
 
 }  // namespace quillet

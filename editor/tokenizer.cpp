@@ -39,10 +39,11 @@ void removeCrLf(Text& line) {
 }  // namespace
 
 void SyntaxEditor::tokenizeLine(Text& line, TokenList& tokens) {
+    followPatterns();
     tokens.clear();
     normaliseLine(line);
     TokenViews views;
-    cutLine(line, views);
+    cutLine(line, isPlainGbk(line), views);
     tokens.assign(views.begin(), views.end());
 }
 
@@ -59,8 +60,8 @@ void SyntaxEditor::normaliseLine(Text& line) {
 // A comment line is one token; any other line is cut at delimiter
 // characters, walking it one character at a time as its cells give them,
 // with double-quoted sections kept whole.
-void SyntaxEditor::cutLine(std::string_view line, TokenViews& tokens) {
-    if (ask(TokenTest::Comment, line)) {
+void SyntaxEditor::cutLine(std::string_view line, bool plain, TokenViews& tokens) {
+    if (ask(TokenTest::Comment, line, plain)) {
         tokens.push_back(line);
         return;
     }
@@ -72,7 +73,7 @@ void SyntaxEditor::cutLine(std::string_view line, TokenViews& tokens) {
             static_cast<unsigned char>(line[at]) >= 0x80 && at + 1 < line.size();
         const std::string_view ch = line.substr(at, doubleByte ? 2 : 1);
         if (ch == "\"") inString = !inString;
-        if (!inString && ask(TokenTest::Delimiter, ch)) {
+        if (!inString && ask(TokenTest::Delimiter, ch, plain)) {
             if (pending < at) tokens.push_back(line.substr(pending, at - pending));
             tokens.push_back(ch);
             pending = at + ch.size();

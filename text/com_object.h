@@ -9,7 +9,7 @@ namespace quillet {
 // object; clearing drops only this reference.
 template <class T>
 class ComObject {
-public:
+  public:
     ComObject() = default;
 
     template <class... Args>
@@ -26,7 +26,13 @@ public:
     long useCount() const { return object_.use_count(); }
     bool sameObject(const ComObject& other) const { return object_ == other.object_; }
 
-private:
+    // Names the object without holding a reference: it stays unlike every
+    // other object, even one made after this one is gone.
+    using Witness = std::weak_ptr<T>;
+    Witness witness() const { return object_; }
+    bool is(const Witness& w) const { return !w.owner_before(object_) && !object_.owner_before(w); }
+
+  private:
     std::shared_ptr<T> object_;
 };
 

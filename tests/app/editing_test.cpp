@@ -6,10 +6,12 @@
 #include <QInputDialog>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "support/main_window_fixture.h"
+#include "support/temp_dir.h"
 #include "support/wait.h"
 
 namespace quillet {
@@ -271,6 +273,17 @@ TEST_F(EditingTest, StatusBarCountsColumnsInCharacters) {
     send(Sci::SCI_HOMEEXTEND);
     QApplication::processEvents();
     EXPECT_EQ(window->caretStatus().text(), "行 3，列 1  已选 4 个字符  GBK");
+}
+
+TEST_F(EditingTest, StatusBarNamesTheFilesEncoding) {
+    testing::TempDir dir;
+    const std::string path = dir.str() + "/utf8.php";
+    std::ofstream(path, std::ios::binary) << "<?php echo '中文';\n";
+    ASSERT_TRUE(window->document().open(QString::fromStdString(path)));
+    box().update();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return window->caretStatus().text().endsWith("UTF-8"); }, 5000))
+        << window->caretStatus().text().toStdString();
 }
 
 TEST_F(EditingTest, ZoomKeysChangeTheTextSize) {

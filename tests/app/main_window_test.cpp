@@ -81,25 +81,11 @@ TEST_F(MainWindowTest, ControlsAndMenusAsDefined) {
         }
         menus << menu->text() + ":" + items.join(",");
     }
-    EXPECT_EQ(menus, QStringList({"文件:新建工程,打开,保存,退出",
+    EXPECT_EQ(menus, QStringList({"文件:新建工程(Ctrl+N),打开(Ctrl+O),保存(Ctrl+S),退出(Ctrl+Q)",
                                   "编辑:撤销(Ctrl+Z),重做(Ctrl+Y),剪切(Ctrl+X),复制(Ctrl+C),"
                                   "粘贴(Ctrl+V),全选(Ctrl+A),查找(Ctrl+F),查找下一个(F3),"
                                   "查找上一个(Shift+F3),替换(Ctrl+H),转到行(Ctrl+G)",
-                                  "编译:生成(F7),运行(F5)",
-                                  "工具:配置", "帮助:关于"}));
-}
-
-TEST_F(MainWindowTest, ItemsWithoutHandlersChangeNothing) {
-    const auto& ui = window->controls();
-    const QRect before = window->geometry();
-    for (QAction* item : {ui.菜单项_打开, ui.菜单项_保存, ui.菜单项_退出}) {
-        item->trigger();
-        QApplication::processEvents();
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
-    EXPECT_EQ(window->geometry(), before);
-    EXPECT_EQ(ui.树型框_代码->topLevelItem(0)->childCount(), 0);
+                                  "编译:生成(F7),运行(F5)", "工具:配置", "帮助:关于"}));
 }
 
 // Opens a menu item's window and reports what was modal while it was open.

@@ -12,7 +12,7 @@ namespace {
 
 TEST(CompilerImage, IsTheBuiltCompilerByteForByte) {
     const auto image = compilerImage();
-    const std::string built = readText(QUILLET_PHPC_FILE);
+    const std::string built = readText(QUILLET_FRONT_FILE);
     const std::string embedded(image.begin(), image.end());
     ASSERT_EQ(embedded.size(), built.size());
     const auto differ = std::mismatch(embedded.begin(), embedded.end(), built.begin()).first;

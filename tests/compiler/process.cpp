@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "sandbox.h"
+
 namespace quillet::testing {
 namespace {
 
@@ -39,13 +41,16 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
         for (const std::string& x : extra) replaced = replaced || nameOf(x) == nameOf(entry);
         if (!replaced) merged.push_back(entry);
     }
-    merged.insert(merged.end(), extra.begin(), extra.end());
+    for (const std::string& x : extra) {
+        if (x.find('=') != std::string::npos) merged.push_back(x);
+    }
     return merged;
 }
 
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void execChild(char* const* argv, char* const* envp, const char* folder, int in,
-                            int out, int err) {
+                            int out, int err, const Sandbox* sandbox) {
+    if (sandbox != nullptr && !enterSandbox(*sandbox)) ::_exit(124);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
@@ -94,7 +99,8 @@ void exchange(int in, int out, int err, const std::string& input, ProcessResult&
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& folder,
-                         const std::string& input, const std::vector<std::string>& environment) {
+                         const std::string& input, const std::vector<std::string>& environment,
+                         const Sandbox* sandbox) {
     int in[2], out[2], err[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
         ::pipe2(err, O_CLOEXEC) != 0) {
@@ -107,7 +113,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
     const std::vector<char*> envp = pointersTo(envStrings);
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) execChild(args.data(), envp.data(), folder.c_str(), in[0], out[1], err[1]);
+    if (pid == 0)
+        execChild(args.data(), envp.data(), folder.c_str(), in[0], out[1], err[1], sandbox);
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);

@@ -11,12 +11,17 @@ struct ProcessResult {
     int status = -1;  // the exit status, or 128 + the signal that ended it
 };
 
+struct Sandbox;
+
 // Runs a program (looked up in PATH when it has no "/") in `folder`, feeds it
 // `input` on stdin and collects stdout and stderr. `environment` entries
-// ("NAME=value") are added to this process's environment.
+// ("NAME=value") are added to this process's environment; a bare "NAME"
+// removes that variable. With a sandbox the program runs inside it (status
+// 124 when it cannot be made).
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& folder,
                          const std::string& input = {},
-                         const std::vector<std::string>& environment = {});
+                         const std::vector<std::string>& environment = {},
+                         const Sandbox* sandbox = nullptr);
 
 // Whether a program of that name is found in PATH.
 bool inPath(const std::string& program);

@@ -73,5 +73,28 @@ TEST_F(Box, CharacterIndexWalk) {
     EXPECT_EQ(b.positionToCharIndex(6), 0);
 }
 
+TEST_F(Box, OnlyEditsOfTheTextAreReported) {
+    std::vector<int> types;
+    QObject::connect(box.get(), &QsciScintillaBase::SCN_MODIFIED, box.get(),
+                     [&](int, int type, const char*, int, int, int, int, int, int, int) {
+                         types.push_back(type);
+                     });
+    setText("ab\r\ncd");
+    types.clear();
+    const CodeBox b = ops();
+    b.startStyling(0, 31);
+    b.setStyling(2, 5);
+    b.setLineState(1, 7);
+    EXPECT_TRUE(types.empty());
+
+    b.insertTextAt(1, "x");
+    box->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_TRUE(types[0] & QsciScintillaBase::SC_MOD_INSERTTEXT);
+    EXPECT_TRUE(types[0] & QsciScintillaBase::SC_PERFORMED_USER);
+    EXPECT_TRUE(types[1] & QsciScintillaBase::SC_MOD_DELETETEXT);
+    EXPECT_TRUE(types[1] & QsciScintillaBase::SC_PERFORMED_UNDO);
+}
+
 }  // namespace
 }  // namespace quillet

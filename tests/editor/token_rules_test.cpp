@@ -2,7 +2,14 @@
 // whose patterns are in place (no box needed for these).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+
 #include "editor/syntax_editor.h"
+#include "editor/token_patterns.h"
+#include "editor/token_rules.h"
 #include "text/gbk_literal.h"
 
 namespace quillet {
@@ -136,6 +143,129 @@ TEST_F(TokenRules, Classifier) {
     std::vector<StyleRun> runs{{"kept", 1}};
     e.classifyTokens({"a"}, runs);  // appends, does not empty the list first
     EXPECT_EQ(runs.size(), 2u);
+}
+
+// A pattern that is destroyed or re-created answers afresh: nothing that was
+// remembered or ruled from the old one outlives it.
+TEST_F(TokenRules, AnswersFollowTheirPatterns) {
+    EXPECT_TRUE(e.isDelimiter(" "));
+    EXPECT_TRUE(e.isDelimiter("a b"));
+    EXPECT_TRUE(e.isNumber("42"));
+    EXPECT_TRUE(e.isString("\"a\""));
+    EXPECT_TRUE(e.isComment("// c"));
+
+    e.delimiterRegex.destroy();
+    EXPECT_FALSE(e.isDelimiter(" "));
+    EXPECT_FALSE(e.isDelimiter("a b"));
+    EXPECT_EQ(tokens("a b(c)"), TokenList{"a b(c)"});
+
+    // Not one character class: a text can match where none of its characters does.
+    e.delimiterRegex.create("ab");
+    EXPECT_FALSE(e.isDelimiter("a"));
+    EXPECT_TRUE(e.isDelimiter("xab"));
+    e.delimiterRegex.create("[q]");
+    EXPECT_EQ(tokens("aqb c"), (TokenList{"a", "q", "b c"}));
+    EXPECT_TRUE(e.isDelimiter("Q"));  // the engine's own case folding
+
+    e.numberRegex.create("^x$");
+    EXPECT_FALSE(e.isNumber("42"));
+    EXPECT_TRUE(e.isNumber("X"));
+    e.stringRegex.destroy();
+    EXPECT_FALSE(e.isString("\"a\""));
+    e.commentRegex.create("#");
+    EXPECT_FALSE(e.isComment("// c"));
+    EXPECT_TRUE(e.isComment("# c"));
+    EXPECT_EQ(styles({"# c"}), std::vector<int>{4});
+
+    e.attach(0, BoxId{});
+    EXPECT_TRUE(e.isDelimiter(" "));
+    EXPECT_FALSE(e.isDelimiter("q"));
+    EXPECT_TRUE(e.isComment("// c"));
+    EXPECT_TRUE(e.isNumber("42"));
+}
+
+// The rules that stand for attach's patterns answer as the patterns do, on
+// every line and token of real code and on random lines.
+class RuleEquivalence : public TokenRules {
+  protected:
+    void SetUp() override {
+        TokenRules::SetUp();
+        comment.create(gbk(kCommentPattern));
+        string.create(gbk(kStringPattern));
+        delimiter.create(gbk(kDelimiterPattern));
+        number.create(gbk(kNumberPattern));
+    }
+
+    // The line, each of its tokens and each of its characters.
+    void collect(const Text& line) {
+        texts.insert(line);
+        Text normalised = line;
+        TokenList list;
+        e.tokenizeLine(normalised, list);
+        texts.insert(normalised);
+        texts.insert(list.begin(), list.end());
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const bool pair = static_cast<unsigned char>(line[i]) >= 0x80 && i + 1 < line.size();
+            texts.insert(line.substr(i, pair ? 2 : 1));
+        }
+    }
+
+    void check() {
+        int plain = 0;
+        for (const Text& t : texts) {
+            if (isPlainGbk(t)) {
+                ++plain;
+                ASSERT_EQ(commentRule(t), comment.test(t)) << t;
+                ASSERT_EQ(stringRule(t), string.test(t)) << t;
+                ASSERT_EQ(numberRule(t), number.test(t)) << t;
+            }
+            ASSERT_EQ(e.isComment(t), comment.test(t)) << t;
+            ASSERT_EQ(e.isString(t), string.test(t)) << t;
+            ASSERT_EQ(e.isNumber(t), number.test(t)) << t;
+            ASSERT_EQ(e.isDelimiter(t), delimiter.test(t)) << t;
+        }
+        EXPECT_GT(plain, static_cast<int>(texts.size()) / 2);
+    }
+
+    RegexObject comment, string, delimiter, number;
+    std::set<Text> texts;
+};
+
+TEST_F(RuleEquivalence, OnTheCorpus) {
+    for (const char* name :
+         {"tcpdf.php", "qrcode.php", "module.tag.id3v2.php", "module.audio-video.quicktime.php"}) {
+        std::ifstream in(std::string(QUILLET_SHARED_DIR) + "/corpus/php/" + name);
+        ASSERT_TRUE(in) << name;
+        for (std::string line; std::getline(in, line);) collect(gbk(line));
+    }
+    EXPECT_GT(texts.size(), 20000u);
+    check();
+}
+
+TEST_F(RuleEquivalence, OnRandomLines) {
+    std::mt19937 random(7);
+    auto pick = [&](unsigned n) { return random() % n; };
+    const std::vector<std::string> pieces = {"\"", "/",  "*",  ".",  "0",  "7",  " ",   "\t",
+                                             "(",  ")",  "=",  ",",  ";",  "a",  "Z",   "$",
+                                             "“",  "”",  "，", "；", "（", "）", "≠",   "－",
+                                             "＝", "　", "中", "１", "\r", "\n", "\r\n"};
+    for (int n = 0; n < 20000; ++n) {
+        Text line;
+        const unsigned length = pick(24);
+        for (unsigned k = 0; k < length; ++k) {
+            const unsigned kind = pick(10);
+            if (kind < 7) {
+                line += gbk(pieces[pick(static_cast<unsigned>(pieces.size()))]);
+            } else if (kind < 9) {  // any double-byte character
+                line += static_cast<char>(0x81 + pick(0x7E));
+                line += static_cast<char>(0x40 + pick(0xBF));
+            } else {  // any byte at all
+                line += static_cast<char>(pick(256));
+            }
+        }
+        collect(line);
+    }
+    check();
 }
 
 TEST(TokenRulesWithoutPatterns, EverythingIsOneOtherToken) {

@@ -1,0 +1,140 @@
+// Colouring against committed expected styles, in the way lexers are tested:
+// each line of a coloured file written with "{style}" wherever its style
+// changes. The files are real PHP (the shared corpus) and cases of our own.
+// Run with QUILLET_UPDATE_GOLDEN=1 to write the expected files anew.
+#include <QString>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "editor/scintilla_messages.h"
+#include "support/box_fixture.h"
+
+namespace quillet {
+namespace {
+
+const std::string kGoldenDir = std::string(QUILLET_SOURCE_DIR) + "/tests/editor/golden/";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The box holds what the user typed on Windows: CR LF line ends.
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> utf8Chars(const std::string& s) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        chars.push_back(s.substr(i, n));
+        i += n;
+    }
+    return chars;
+}
+
+class GoldenColouring : public testing::BoxFixture {
+  protected:
+    // Every line's text with "{n}" before its first byte and wherever the
+    // style changes; line ends are left out.
+    std::string styledText() const {
+        const CodeBox b = ops();
+        std::string out;
+        for (int line = 0; line < b.getLineCount(); ++line) {
+            int last = -1;
+            for (int p = b.positionFromLine(line); p < b.lineEndPosition(line); ++p) {
+                const int style =
+                    static_cast<int>(b.send(sci::GetStyleAt, static_cast<std::uintptr_t>(p)));
+                if (style != last) out += "{" + std::to_string(style) + "}";
+                last = style;
+                out += b.textRange(p, p + 1);
+            }
+            out += '\n';
+        }
+        return out;
+    }
+
+    void checkAgainstGolden(const std::string& name, const std::string& styled) {
+        const std::string path = kGoldenDir + name + ".styled";
+        if (std::getenv("QUILLET_UPDATE_GOLDEN")) {
+            std::ofstream(path, std::ios::binary) << styled;
+            return;
+        }
+        const std::string expected = readFile(path);
+        ASSERT_FALSE(expected.empty()) << "no expected styles in " << path;
+        std::istringstream want(expected), got(styled);
+        std::string a, b;
+        for (int line = 1; std::getline(want, a); ++line) {
+            ASSERT_TRUE(std::getline(got, b)) << name << ": ends before line " << line;
+            ASSERT_EQ(b, a) << name << " line " << line;
+        }
+        EXPECT_FALSE(std::getline(got, b)) << name << ": more lines than expected";
+    }
+
+    // Colours the whole file at once, then types it into an empty box, one
+    // character at a time (line ends as one key), colouring after each.
+    void run(const std::string& name, const std::string& text) {
+        setText(withCrLf(text));
+        const std::string whole = styledText();
+        checkAgainstGolden(name, whole);
+
+        setText("");
+        const CodeBox b = ops();
+        for (const std::string& c : utf8Chars(withCrLf(text))) {
+            if (c == "\n") continue;  // went in with its CR
+            b.gotoPosition(b.textLength());
+            b.addText(c == "\r" ? "\r\n" : c, -1);
+            editor.colourAllLines();
+        }
+        EXPECT_EQ(styledText(), whole) << name << ": typed differs from whole";
+    }
+};
+
+TEST_F(GoldenColouring, OwnCases) {
+    run("cases.php", readFile(kGoldenDir + "cases.php"));
+}
+
+TEST_F(GoldenColouring, CorpusQrCode) {
+    const std::string text = readFile(std::string(QUILLET_SHARED_DIR) + "/corpus/php/qrcode.php");
+    ASSERT_FALSE(text.empty());
+    run("qrcode.php", text);
+}
+
+TEST_F(GoldenColouring, CorpusId3v2) {
+    const std::string text =
+        readFile(std::string(QUILLET_SHARED_DIR) + "/corpus/php/module.tag.id3v2.php");
+    ASSERT_FALSE(text.empty());
+    run("module.tag.id3v2.php", text);
+}
+
+// Typed by keys, as the user does: the full-width punctuation goes in as it
+// is and comes out in ASCII, each line coloured as in the whole file. Tabs
+// and characters beyond 16 bits, which no key event here carries, are pasted.
+TEST_F(GoldenColouring, OwnCasesTypedByKeys) {
+    const std::string text = withCrLf(readFile(kGoldenDir + "cases.php"));
+    setText(text);
+    const std::string whole = styledText();
+    setText("");
+    for (const std::string& c : utf8Chars(text)) {
+        if (c == "\n") continue;  // went in with its CR
+        if (c == "\r" || c == "\t" || c.size() == 4) {
+            ops().addText(c == "\r" ? "\r\n" : c, -1);
+            settle();
+        } else {
+            type(QString::fromStdString(c));
+        }
+    }
+    EXPECT_EQ(styledText(), whole);
+}
+
+}  // namespace
+}  // namespace quillet
