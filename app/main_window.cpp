@@ -9,7 +9,9 @@
 #include <QSessionManager>
 
 #include "app/about_window.h"
+#include "app/edit_actions.h"
 #include "app/globals.h"
+#include "app/go_to_line.h"
 #include "app/main_actions.h"
 #include "app/new_project_window.h"
 #include "app/output_panel.h"
@@ -21,6 +23,12 @@
 #include "text/gbk_literal.h"
 
 namespace quillet {
+
+namespace {
+
+constexpr int kLineNumberMargin = 1;  // where the editor's set-up puts the line numbers
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     ui.setupUi(this);
@@ -47,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(ui.菜单项_运行, &QAction::triggered, this, &MainWindow::onRunMenu);
     connect(ui.菜单项_配置, &QAction::triggered, this, &MainWindow::onSettingsMenu);
     connect(ui.菜单项_关于, &QAction::triggered, this, &MainWindow::onAboutMenu);
+    connect(ui.菜单项_转到行, &QAction::triggered, this, &MainWindow::onGoToLineMenu);
     connect(ui.代码编辑框1, &CodeStyleEdit::updated, this, &MainWindow::onCodeBoxUpdate);
     connect(ui.编辑框_调试输出, &OutputPanel::lineChosen, errorLines_.get(), &ErrorLines::goTo);
     connect(buildLoop_.get(), &BuildLoop::stateChanged, this, [this](BuildLoop::State state) {
@@ -68,6 +77,35 @@ void MainWindow::onMainWindowCreated() {
         editor->attach(reinterpret_cast<std::intptr_t>(this), box.boxId(), std::nullopt,
                        gbk("黑体"), 15);
     }
+    setUpEditing();
+}
+
+// What every editor has beyond the colouring: find, indentation, braces, the
+// margin that fits its numbers, the caret's place in the status bar.
+void MainWindow::setUpEditing() {
+    CodeStyleEdit& box = *ui.代码编辑框1;
+    connectEditActions(ui, *this, box);
+    findWindow_ = std::make_unique<FindWindow>(box, this);
+    connect(ui.菜单项_查找, &QAction::triggered, this, [this] { findWindow_->showFor(false); });
+    connect(ui.菜单项_替换, &QAction::triggered, this, [this] { findWindow_->showFor(true); });
+    connect(ui.菜单项_查找下一个, &QAction::triggered, this,
+            [this] { findWindow_->findAgain(true); });
+    connect(ui.菜单项_查找上一个, &QAction::triggered, this,
+            [this] { findWindow_->findAgain(false); });
+    autoIndent_ = std::make_unique<AutoIndent>(box);
+    braceHighlight_ = std::make_unique<BraceHighlight>(box);
+    lineNumberMargin_ = std::make_unique<LineNumberMargin>(box, kLineNumberMargin);
+    caretStatus_ = std::make_unique<CaretStatus>(box, *statusBar());
+    // Opening or saving a file comes with an update of the box.
+    connect(&box, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        caretStatus_->setEncoding(document_->encoding() == ScriptEncoding::Utf8
+                                      ? QStringLiteral("UTF-8")
+                                      : QStringLiteral("GBK"));
+    });
+}
+
+void MainWindow::onGoToLineMenu() {
+    askAndGoToLine(this, *ui.代码编辑框1);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

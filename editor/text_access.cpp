@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "editor/syntax_editor.h"
+#include "text/byte_search.h"
 #include "text/encoding.h"
 
 namespace quillet {
@@ -45,11 +46,11 @@ int SyntaxEditor::findInBytes(const ByteSet& haystack, const Text& text, int& st
                               int& end) const {
     ByteSet needle = ansiToUtf8(text);
     needle.pop_back();  // the closing zero byte
-    start = -1;
-    if (!needle.empty() && haystack.size() >= needle.size()) {
-        auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
-        if (at != haystack.end()) start = static_cast<int>(at - haystack.begin()) + 1;
-    }
+    const auto bytes = [](const ByteSet& b) {
+        return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+    };
+    const std::optional<ByteRange> at = findForward(bytes(haystack), bytes(needle), 0, {});
+    start = at ? static_cast<int>(at->start) + 1 : -1;
     end = start + static_cast<int>(needle.size());
     return start;
 }

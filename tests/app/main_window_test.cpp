@@ -75,12 +75,16 @@ TEST_F(MainWindowTest, ControlsAndMenusAsDefined) {
     for (QAction* menu : window->menuBar()->actions()) {
         QStringList items;
         for (QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator()) continue;
             const QString key = item->shortcut().toString();
             items << item->text() + (key.isEmpty() ? "" : "(" + key + ")");
         }
         menus << menu->text() + ":" + items.join(",");
     }
     EXPECT_EQ(menus, QStringList({"文件:新建工程(Ctrl+N),打开(Ctrl+O),保存(Ctrl+S),退出(Ctrl+Q)",
+                                  "编辑:撤销(Ctrl+Z),重做(Ctrl+Y),剪切(Ctrl+X),复制(Ctrl+C),"
+                                  "粘贴(Ctrl+V),全选(Ctrl+A),查找(Ctrl+F),查找下一个(F3),"
+                                  "查找上一个(Shift+F3),替换(Ctrl+H),转到行(Ctrl+G)",
                                   "编译:生成(F7),运行(F5)", "工具:配置", "帮助:关于"}));
 }
 
