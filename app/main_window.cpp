@@ -35,6 +35,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(ui.菜单项_保存, &QAction::triggered, document_.get(), &DocumentFile::onSaveMenu);
     connect(ui.菜单项_退出, &QAction::triggered, this, &QWidget::close);
     connect(document_.get(), &DocumentFile::scriptOfProject, this, &MainWindow::takeProjectOf);
+    connect(ui.代码编辑框1, &CodeStyleEdit::zeroBytesLeftOut, this, [this](int count) {
+        QMessageBox::warning(this, QStringLiteral("Quillet"),
+                             QStringLiteral("粘贴的文本中有 %1 个 NUL 字符（\\0）。"
+                                            "编辑框不能保存它们，已将它们删去，其余文本都已粘贴。")
+                                 .arg(count));
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         // The session is ending: the same question as closing the window.
         if (!document_->isModified()) return;
