@@ -15,6 +15,7 @@
 #include "app/output_panel.h"
 #include "app/project_rules.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 #include "app/settings_window.h"
 #include "app/widget_geometry.h"
 #include "resources/compiler_image.h"
@@ -176,28 +177,22 @@ void MainWindow::takeProjectOf(const QString& scriptPath) {
 
 std::optional<BuildInput> MainWindow::buildInput() {
     const EncodedScript script = toGbkScript(ui.代码编辑框1->wholeText());
-    if (!script.unheld.empty()) {
-        QMessageBox box(
-            QMessageBox::Warning, QStringLiteral("Quillet"),
-            QStringLiteral("生成的脚本是 GBK 编码，下列字符无法保留，将变成“?”：\n%1\n\n"
-                           "仍然生成吗？")
-                .arg(describeUnheld(script.unheld)),
-            QMessageBox::NoButton, this);
-        QPushButton* go = box.addButton(QStringLiteral("仍然生成"), QMessageBox::AcceptRole);
-        box.setDefaultButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
-        box.exec();
-        if (box.clickedButton() != go) return std::nullopt;
-    }
+    if (!script.unheld.empty() &&
+        !confirm(*this,
+                 QStringLiteral("生成的脚本是 GBK 编码，下列字符无法保留，将变成“?”：\n%1\n\n"
+                                "仍然生成吗？")
+                     .arg(describeUnheld(script.unheld)),
+                 QStringLiteral("仍然生成")))
+        return std::nullopt;
     if (script.bytes.empty() && !debugDir.empty()) {
         // An empty box would cut the saved script to nothing.
         const QFileInfo saved(
             QString::fromStdString(fileSystemPath(debugDir + "/" + sourceFileName)));
         if (saved.isFile() && saved.size() > 0 &&
-            QMessageBox::question(this, QStringLiteral("Quillet"),
-                                  QStringLiteral("代码编辑框是空的。生成会把 %1 清空，仍然生成吗？")
-                                      .arg(saved.filePath()),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes)
+            !confirm(*this,
+                     QStringLiteral("代码编辑框是空的。生成会把 %1 清空，仍然生成吗？")
+                         .arg(saved.filePath()),
+                     QStringLiteral("仍然生成")))
             return std::nullopt;
     }
     BuildInput input{script.bytes, debugDir, sourceFileName, compilerImage()};

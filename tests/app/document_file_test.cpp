@@ -265,7 +265,7 @@ TEST_F(DocumentTest, AnExistingProjectIsOpenedNotEmptied) {
     EXPECT_EQ(box().wholeText(), "<?php echo 1;");
     box().loadText("");
     DialogAnswers answers;
-    answers.click("&No");
+    answers.click("取消");
     ui().菜单项_生成->trigger();
     EXPECT_TRUE(answers.seen().value(0).contains("清空")) << answers.seen().value(0).toStdString();
     EXPECT_EQ(testing::readFile(dir.path() / "demo" / "Debug" / "demo.php"), "<?php echo 1;");
