@@ -51,7 +51,7 @@ bool DocumentFile::isModified() const {
 }
 
 void DocumentFile::tell(const QString& text) const {
-    QMessageBox::warning(&window_, QStringLiteral("Quillet"), text);
+    quillet::tell(window_, text);
 }
 
 void DocumentFile::noteFile(const QString& path) {

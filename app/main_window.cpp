@@ -37,10 +37,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(ui.菜单项_退出, &QAction::triggered, this, &QWidget::close);
     connect(document_.get(), &DocumentFile::scriptOfProject, this, &MainWindow::takeProjectOf);
     connect(ui.代码编辑框1, &CodeStyleEdit::zeroBytesLeftOut, this, [this](int count) {
-        QMessageBox::warning(this, QStringLiteral("Quillet"),
-                             QStringLiteral("粘贴的文本中有 %1 个 NUL 字符（\\0）。"
-                                            "编辑框不能保存它们，已将它们删去，其余文本都已粘贴。")
-                                 .arg(count));
+        tell(*this, QStringLiteral("粘贴的文本中有 %1 个 NUL 字符（\\0）。"
+                                   "编辑框不能保存它们，已将它们删去，其余文本都已粘贴。")
+                        .arg(count));
     });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         // The session is ending: the same question as closing the window.
@@ -161,10 +160,9 @@ void MainWindow::takeProjectOf(const QString& scriptPath) {
     if (!project) return;
     const QString debug = project->folder + "/Debug";
     if (const auto c = firstCharGbkLacks(debug + project->name)) {
-        QMessageBox::warning(this, QStringLiteral("Quillet"),
-                             QStringLiteral("工程路径中的字符“%1”无法用 GBK 编码表示，"
-                                            "不能作为当前工程生成。")
-                                 .arg(QString::fromUcs4(&*c, 1)));
+        tell(*this, QStringLiteral("工程路径中的字符“%1”无法用 GBK 编码表示，"
+                                   "不能作为当前工程生成。")
+                        .arg(QString::fromUcs4(&*c, 1)));
         return;
     }
     const Text newDebugDir = toText(debug);
@@ -208,6 +206,13 @@ void MainWindow::onBuildMenu() {
 void MainWindow::onRunMenu() {
     if (buildLoop_->state() != BuildLoop::State::Idle) {
         buildLoop_->stop();
+        return;
+    }
+    // Nothing to build, so nothing to ask about.
+    const BuildInput current{toGbkScript(ui.代码编辑框1->wholeText()).bytes, debugDir,
+                             sourceFileName, compilerImage()};
+    if (buildLoop_->upToDate(current)) {
+        buildLoop_->run(current);
     } else if (const auto input = buildInput()) {
         buildLoop_->run(*input);
     }

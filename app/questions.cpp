@@ -16,4 +16,10 @@ bool confirm(QWidget& parent, const QString& text, const QString& goOn) {
     return box.clickedButton() == go;
 }
 
+void tell(QWidget& parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, &parent);
+    box.setDefaultButton(box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
 }  // namespace quillet

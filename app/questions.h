@@ -10,4 +10,7 @@ namespace quillet {
 // "取消", which is the default. Whether to go on.
 bool confirm(QWidget& parent, const QString& text, const QString& goOn);
 
+// Tells the user something that went wrong, with one button "确定".
+void tell(QWidget& parent, const QString& text, const QString& title = QStringLiteral("Quillet"));
+
 }  // namespace quillet

@@ -192,7 +192,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheText) {
     // Root writes into a read-only folder: a path under a file fails for anyone.
     const QString target = geteuid() != 0 ? at("ro/x.php") : at("file/x.php");
     DialogAnswers answers;
-    answers.click("OK");
+    answers.click("确定");
     EXPECT_FALSE(window->document().saveTo(target));
     EXPECT_TRUE(answers.seen().value(0).startsWith("无法保存 " + target));
     EXPECT_EQ(box().wholeText(), "<?php echo 1;");
@@ -228,6 +228,12 @@ TEST_F(DocumentTest, CharactersGbkCannotHoldAreToldBeforeWriting) {
     EXPECT_EQ(testing::readFile(built), "<?php\necho \"??? ?? ?\";\n");
     EXPECT_FALSE(panelText().contains("已生成可执行文件：")) << panelText().toStdString();
     EXPECT_TRUE(panelText().contains("已变成“?”")) << panelText().toStdString();
+
+    // Built already: 运行 has nothing to ask.
+    DialogAnswers none;
+    ui().菜单项_运行->trigger();
+    ASSERT_TRUE(waitForBuildLoop());
+    EXPECT_TRUE(panelText().contains("??? ?? ?")) << panelText().toStdString();
 }
 
 // Case: a project's script opened through 打开. Outcome: the project becomes
@@ -278,7 +284,7 @@ TEST_F(DocumentTest, PastedNulIsToldAndNothingElseIsLost) {
     QApplication::clipboard()->setText(QString::fromUtf8("<?php echo \"a\0b\";\necho 2;", 25));
     box().setFocus();
     DialogAnswers answers;
-    answers.click("OK");
+    answers.click("确定");
     QTest::keyClick(&box(), Qt::Key_V, Qt::ControlModifier);
     settle();
     EXPECT_TRUE(testing::waitUntil([&] { return answers.done(); }, 5000));
