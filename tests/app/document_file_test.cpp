@@ -257,6 +257,29 @@ TEST_F(DocumentTest, AProjectOpenedThroughOpenBuilds) {
     EXPECT_EQ(root->childCount(), 1);
 }
 
+// Case: a project under a folder whose name GBK cannot hold, and a file with
+// bytes that are not GBK. Outcome: each is loaded, with a message: the first
+// names the character and does not become the project, the second says its
+// bytes cannot be written back as they are.
+TEST_F(DocumentTest, FilesThatCannotBeKeptAsTheyAreAreTold) {
+    fs::create_directories(dir.path() / "jörg" / "demo" / "Debug");
+    testing::writeFile(dir.path() / "jörg" / "demo" / "demo.php", "<?php echo 1;");
+    testing::writeFile(dir.path() / "odd.php", "abc\x81");
+    {
+        DialogAnswers answers;
+        answers.choose(at("jörg/demo/demo.php")).click("确定");
+        ui().菜单项_打开->trigger();
+        EXPECT_TRUE(answers.seen().value(1).contains("字符“ö”"))
+            << answers.seen().value(1).toStdString();
+    }
+    EXPECT_EQ(box().wholeText(), "<?php echo 1;");
+    EXPECT_TRUE(debugDir.empty());
+    DialogAnswers answers;
+    answers.choose(at("odd.php")).click("确定");
+    ui().菜单项_打开->trigger();
+    EXPECT_TRUE(answers.seen().value(1).contains("不是有效的 GBK 编码"));
+}
+
 // Case: 新建工程 with the name of a project that is there, then 生成 with the
 // box as it came. Outcome: its script is loaded, not emptied; an empty box
 // over a saved script is asked about.
