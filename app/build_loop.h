@@ -37,6 +37,8 @@ class BuildLoop : public QObject {
     void stop();
 
     State state() const { return state_; }
+    // The last good build made this input's executable, and it is still there.
+    bool upToDate(const BuildInput& input) const;
 
   signals:
     void stateChanged(quillet::BuildLoop::State state);
@@ -61,7 +63,6 @@ class BuildLoop : public QObject {
     void releaseChild();
     void signalChildren(int signal);
     void setState(State state);
-    bool upToDate(const BuildInput& input) const;
 
     OutputPanel& panel_;
     State state_ = State::Idle;

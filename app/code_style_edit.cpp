@@ -75,6 +75,19 @@ void CodeStyleEdit::setSavePoint() {
     sendTo(*this, SCI_SETSAVEPOINT);
 }
 
+QByteArray CodeStyleEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    QByteArray text = QsciScintillaBase::fromMimeData(source, rectangular);
+    // The engine's paste stops at a zero byte and drops the rest: leave the
+    // zero bytes out instead, and say so.
+    const auto zeros = static_cast<int>(text.count('\0'));
+    if (zeros == 0) return text;
+    text.replace(QByteArray(1, '\0'), QByteArray());
+    auto* self = const_cast<CodeStyleEdit*>(this);
+    QMetaObject::invokeMethod(
+        self, [self, zeros] { emit self->zeroBytesLeftOut(zeros); }, Qt::QueuedConnection);
+    return text;
+}
+
 void CodeStyleEdit::inputMethodEvent(QInputMethodEvent* event) {
     // While a composition is open its preedit sits in the document as
     // tentative text; the editor must leave the document alone until commit.

@@ -43,9 +43,12 @@ class CodeStyleEdit : public QsciScintillaBase {
   signals:
     // Text, styling or selection changed. Raised from inside the box's paint.
     void updated();
+    // Pasted or dropped text held zero bytes, which were left out.
+    void zeroBytesLeftOut(int count);
 
   protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
   private:
     BoxId boxId_;

@@ -7,6 +7,7 @@
 
 #include "app/code_style_edit.h"
 #include "app/project_rules.h"
+#include "app/questions.h"
 #include "app/safe_file.h"
 
 namespace quillet {
@@ -50,7 +51,7 @@ bool DocumentFile::isModified() const {
 }
 
 void DocumentFile::tell(const QString& text) const {
-    QMessageBox::warning(&window_, QStringLiteral("Quillet"), text);
+    quillet::tell(window_, text);
 }
 
 void DocumentFile::noteFile(const QString& path) {
@@ -90,15 +91,11 @@ bool DocumentFile::open(const QString& path) {
 
 bool DocumentFile::mayLoseCharacters(const EncodedScript& script) const {
     if (script.unheld.empty()) return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillet"),
-                    QStringLiteral("脚本以 GBK 编码保存，下列字符无法保存，将变成“?”：\n%1\n\n"
-                                   "仍然保存吗？")
-                        .arg(describeUnheld(script.unheld)),
-                    QMessageBox::NoButton, &window_);
-    QPushButton* go = box.addButton(QStringLiteral("仍然保存"), QMessageBox::AcceptRole);
-    box.setDefaultButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
-    box.exec();
-    return box.clickedButton() == go;
+    return confirm(window_,
+                   QStringLiteral("脚本以 GBK 编码保存，下列字符无法保存，将变成“?”：\n%1\n\n"
+                                  "仍然保存吗？")
+                       .arg(describeUnheld(script.unheld)),
+                   QStringLiteral("仍然保存"));
 }
 
 bool DocumentFile::saveTo(const QString& path) {

@@ -17,6 +17,7 @@
 #include "app/output_panel.h"
 #include "app/project_rules.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 #include "app/settings_window.h"
 #include "app/widget_geometry.h"
 #include "resources/compiler_image.h"
@@ -43,6 +44,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(ui.菜单项_保存, &QAction::triggered, document_.get(), &DocumentFile::onSaveMenu);
     connect(ui.菜单项_退出, &QAction::triggered, this, &QWidget::close);
     connect(document_.get(), &DocumentFile::scriptOfProject, this, &MainWindow::takeProjectOf);
+    connect(ui.代码编辑框1, &CodeStyleEdit::zeroBytesLeftOut, this, [this](int count) {
+        tell(*this, QStringLiteral("粘贴的文本中有 %1 个 NUL 字符（\\0）。"
+                                   "编辑框不能保存它们，已将它们删去，其余文本都已粘贴。")
+                        .arg(count));
+    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
         // The session is ending: the same question as closing the window.
         if (!document_->isModified()) return;
@@ -192,10 +198,9 @@ void MainWindow::takeProjectOf(const QString& scriptPath) {
     if (!project) return;
     const QString debug = project->folder + "/Debug";
     if (const auto c = firstCharGbkLacks(debug + project->name)) {
-        QMessageBox::warning(this, QStringLiteral("Quillet"),
-                             QStringLiteral("工程路径中的字符“%1”无法用 GBK 编码表示，"
-                                            "不能作为当前工程生成。")
-                                 .arg(QString::fromUcs4(&*c, 1)));
+        tell(*this, QStringLiteral("工程路径中的字符“%1”无法用 GBK 编码表示，"
+                                   "不能作为当前工程生成。")
+                        .arg(QString::fromUcs4(&*c, 1)));
         return;
     }
     const Text newDebugDir = toText(debug);
@@ -208,28 +213,22 @@ void MainWindow::takeProjectOf(const QString& scriptPath) {
 
 std::optional<BuildInput> MainWindow::buildInput() {
     const EncodedScript script = toGbkScript(ui.代码编辑框1->wholeText());
-    if (!script.unheld.empty()) {
-        QMessageBox box(
-            QMessageBox::Warning, QStringLiteral("Quillet"),
-            QStringLiteral("生成的脚本是 GBK 编码，下列字符无法保留，将变成“?”：\n%1\n\n"
-                           "仍然生成吗？")
-                .arg(describeUnheld(script.unheld)),
-            QMessageBox::NoButton, this);
-        QPushButton* go = box.addButton(QStringLiteral("仍然生成"), QMessageBox::AcceptRole);
-        box.setDefaultButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
-        box.exec();
-        if (box.clickedButton() != go) return std::nullopt;
-    }
+    if (!script.unheld.empty() &&
+        !confirm(*this,
+                 QStringLiteral("生成的脚本是 GBK 编码，下列字符无法保留，将变成“?”：\n%1\n\n"
+                                "仍然生成吗？")
+                     .arg(describeUnheld(script.unheld)),
+                 QStringLiteral("仍然生成")))
+        return std::nullopt;
     if (script.bytes.empty() && !debugDir.empty()) {
         // An empty box would cut the saved script to nothing.
         const QFileInfo saved(
             QString::fromStdString(fileSystemPath(debugDir + "/" + sourceFileName)));
         if (saved.isFile() && saved.size() > 0 &&
-            QMessageBox::question(this, QStringLiteral("Quillet"),
-                                  QStringLiteral("代码编辑框是空的。生成会把 %1 清空，仍然生成吗？")
-                                      .arg(saved.filePath()),
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes)
+            !confirm(*this,
+                     QStringLiteral("代码编辑框是空的。生成会把 %1 清空，仍然生成吗？")
+                         .arg(saved.filePath()),
+                     QStringLiteral("仍然生成")))
             return std::nullopt;
     }
     BuildInput input{script.bytes, debugDir, sourceFileName, compilerImage()};
@@ -245,6 +244,13 @@ void MainWindow::onBuildMenu() {
 void MainWindow::onRunMenu() {
     if (buildLoop_->state() != BuildLoop::State::Idle) {
         buildLoop_->stop();
+        return;
+    }
+    // Nothing to build, so nothing to ask about.
+    const BuildInput current{toGbkScript(ui.代码编辑框1->wholeText()).bytes, debugDir,
+                             sourceFileName, compilerImage()};
+    if (buildLoop_->upToDate(current)) {
+        buildLoop_->run(current);
     } else if (const auto input = buildInput()) {
         buildLoop_->run(*input);
     }

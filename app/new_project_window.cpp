@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/project_rules.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 #include "app/widget_geometry.h"
 
 namespace quillet {
@@ -53,7 +54,7 @@ void NewProjectWindow::makeDirectory(const Text& path) {
 }
 
 void NewProjectWindow::refuse(const QString& why) {
-    QMessageBox::warning(this, QStringLiteral("新建工程"), why);
+    tell(*this, why, QStringLiteral("新建工程"));
 }
 
 void NewProjectWindow::onFinishClicked() {

@@ -120,7 +120,7 @@ TEST_F(NewProject, NamesAndPathsThatAreNotOneFolderAreRefused) {
         NewProjectWindow window;
         window.show();
         testing::DialogAnswers answers;
-        answers.click("OK");
+        answers.click("确定");
         finish(window, c.path, c.name);
         ASSERT_EQ(answers.seen().size(), 1) << c.name.toStdString();
         EXPECT_TRUE(answers.seen()[0].contains(c.message)) << answers.seen()[0].toStdString();
@@ -192,7 +192,7 @@ TEST_F(NewProject, BrowseAndOpenProjectFolderButtons) {
     }
     {
         testing::DialogAnswers answers;
-        answers.choose(tmp() + "/plain").click("OK");
+        answers.choose(tmp() + "/plain").click("确定");
         window.controls().按钮3->click();
         EXPECT_TRUE(answers.seen().value(1).contains("不是工程目录"));
         EXPECT_TRUE(window.isVisible());
