@@ -13,6 +13,10 @@ namespace {
 struct Rejected {};
 
 constexpr long kMaxCount = 65535;  // PCRE2's largest repeat count
+// The parser recurses once per open group, so the depth bounds its stack.
+// Each level may become two in the translation, which stays within the
+// engine's own limit of 250.
+constexpr int kMaxNesting = 100;
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -208,8 +212,10 @@ class Translator {
 
     // The group's contents up to its ')', behind the given opening.
     Piece closeGroup(const std::u16string& open) {
+        if (++depth_ > kMaxNesting) throw Rejected{};
         Piece inner = disjunction();
         if (!eat(u')')) throw Rejected{};
+        --depth_;
         return {open + inner.text + u")", inner.nullable};
     }
 
@@ -543,6 +549,7 @@ class Translator {
     std::vector<std::u16string> groupNames_;  // empty for a group without a name
     bool hasNamedGroups_ = false;
     int groupsOpened_ = 0;
+    int depth_ = 0;  // groups open around the current position
     int helpers_ = 0;
     bool usesCallouts_ = false;
     int terms_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quillet {
 namespace {
 
@@ -79,7 +81,8 @@ TEST(RegexObject, GbkTextsMatchByCharacter) {
 }
 
 TEST(RegexObject, RejectedPatternFindsNothing) {
-    for (const Text pattern : {"a{2,1}", "(", "[a", "*", "a)", "\\"}) {
+    for (const Text& pattern :
+         std::vector<Text>{"a{2,1}", "(", "[a", "*", "a)", "\\", Text(150, '(') + "a"}) {
         RegexObject re;
         ASSERT_TRUE(re.create("a"));
         ASSERT_EQ(re.execute("a"), 1);
