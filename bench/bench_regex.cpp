@@ -92,7 +92,7 @@ int main() {
     const double viaEngine = nsPerTest([&] {
         int hits = 0;
         for (int i = 0; i < kTests; ++i) {
-            hits += engine.test(kCharUnits[static_cast<std::size_t>(i % 10)]);
+            hits += engine.test(kCharUnits[static_cast<std::size_t>(i % 10)]).value_or(false);
         }
         return hits;
     });
