@@ -12,6 +12,7 @@ packages=(
     fonts-noto-cjk fonts-wqy-microhei
     xvfb xauth x11-apps x11-utils libxcb1-dev libxcb-damage0-dev
     python3
+    clang libclang-rt-14-dev
 )
 
 missing=()
