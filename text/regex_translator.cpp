@@ -13,10 +13,10 @@ namespace {
 struct Rejected {};
 
 constexpr long kMaxCount = 65535;  // PCRE2's largest repeat count
-// The parser recurses once per open group, so the depth bounds its stack.
-// Each level may become two in the translation, which stays within the
-// engine's own limit of 250.
-constexpr int kMaxNesting = 100;
+// The parser recurses once per open group, so the depth bounds its stack
+// (a few MB at this depth under the sanitizers). Each level may become two
+// in the translation, well within the engine's own limit of 250.
+constexpr int kMaxNesting = 50;
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';

@@ -150,18 +150,18 @@ std::u16string nested(int depth, std::u16string_view open, std::u16string_view i
     return out;
 }
 
-// The parser recurses once per group: a hundred levels are taken (each
+// The parser recurses once per group: fifty levels are taken (each
 // repeated group may become two levels in the engine), deeper nesting is
 // refused as malformed instead of running out of stack.
 TEST(RegexEngine, NestingDepthIsBounded) {
-    RegexEngine deepest(nested(100, u"(", u"a", u")*"), false, true);
+    RegexEngine deepest(nested(50, u"(", u"a", u")*"), false, true);
     ASSERT_TRUE(deepest.compiled());
-    EXPECT_EQ(deepest.groupCount(), 100);
+    EXPECT_EQ(deepest.groupCount(), 50);
     EXPECT_EQ(deepest.test(u"baa"), true);
-    EXPECT_TRUE(RegexEngine(nested(99, u"(?:", u"(?=a)", u")?"), true, true).compiled());
+    EXPECT_TRUE(RegexEngine(nested(49, u"(?:", u"(?=a)", u")?"), true, true).compiled());
 
-    EXPECT_FALSE(RegexEngine(nested(101, u"(", u"a", u")"), false, true).compiled());
-    EXPECT_FALSE(RegexEngine(nested(101, u"(?:", u"", u")"), false, true).compiled());
+    EXPECT_FALSE(RegexEngine(nested(51, u"(", u"a", u")"), false, true).compiled());
+    EXPECT_FALSE(RegexEngine(nested(51, u"(?:", u"", u")"), false, true).compiled());
     // What once overflowed the stack: open groups that never close.
     EXPECT_FALSE(RegexEngine(std::u16string(150, u'('), false, true).compiled());
     EXPECT_FALSE(RegexEngine(std::u16string(100000, u'('), false, true).compiled());
