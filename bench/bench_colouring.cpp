@@ -15,6 +15,7 @@
 
 #include "app/code_style_edit.h"
 #include "app/start_up.h"
+#include "bench/bench_scale.h"
 #include "editor/syntax_editor.h"
 
 using namespace quillet;
@@ -85,7 +86,7 @@ std::string bigDocument(int lines) {
 // Median colouring time after one typed character on the given line.
 double keystroke(EditedBox& b, int line, const QString& key) {
     std::vector<double> samples;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < benchSize(25, 1); ++i) {
         const long at = b.box.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
         b.box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> ours, lexer;
     const char* language = "hypertext";
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < benchSize(5, 1); ++i) {
         ours.push_back(firstColouring(text));
         lexer.push_back(lexerStyling(text, language));
     }
@@ -128,11 +129,12 @@ int main(int argc, char** argv) {
     std::printf("(b) box's own \"%s\" lexer:    %8.1f ms (median of 5)\n", language, b);
     std::printf("    ratio a/b:                      %8.2f (goal <= 1.0)\n", a / b);
 
+    const int lines = benchSize(100000, 1000);
     EditedBox big;
-    big.setText(bigDocument(100000));
+    big.setText(bigDocument(lines));
     big.editor.colourAllLines();
-    std::printf("(c) colouring per keystroke, 100,000 lines (median of 25):\n");
-    for (int line : {10, 99990}) {
+    std::printf("(c) colouring per keystroke, %d lines (median of 25):\n", lines);
+    for (int line : {10, lines - 10}) {
         std::printf("    line %5d, ASCII 'x':            %8.3f ms (goal <= 1 ms)\n", line,
                     keystroke(big, line, "x"));
         std::printf("    line %5d, full-width comma:     %8.3f ms\n", line,
