@@ -20,8 +20,8 @@
 #include "app/questions.h"
 #include "app/settings_window.h"
 #include "app/widget_geometry.h"
+#include "editor/main_window_look.h"
 #include "resources/compiler_image.h"
-#include "text/gbk_literal.h"
 
 namespace quillet {
 
@@ -80,8 +80,9 @@ void MainWindow::onMainWindowCreated() {
     CodeStyleEdit& box = *ui.代码编辑框1;
     box.reportTo(editor.get());
     if (editor) {
-        editor->attach(reinterpret_cast<std::intptr_t>(this), box.boxId(), std::nullopt,
-                       gbk("黑体"), 15);
+        editor->attach(reinterpret_cast<std::intptr_t>(this), box.boxId(),
+                       mainWindowLook::kStyle1SizeIncrease, mainWindowLook::fontName(),
+                       mainWindowLook::kFontSize);
     }
     setUpEditing();
 }

@@ -19,6 +19,7 @@
 
 #include "app/code_style_edit.h"
 #include "app/start_up.h"
+#include "bench/bench_scale.h"
 #include "editor/syntax_editor.h"
 
 using namespace quillet;
@@ -133,7 +134,7 @@ double keyToScreen(EditedBox& b, int line, const QString& key) {
 // Median colouring time after one typed character on the given line.
 double keystroke(EditedBox& b, int line, const QString& key) {
     std::vector<double> samples;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < benchSize(25, 1); ++i) {
         const long at = b.box.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
         b.box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> ours, lexer;
     const char* language = "hypertext";
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < benchSize(9, 1); ++i) {
         ours.push_back(firstColouring(text));
         lexer.push_back(lexerStyling(text, language));
     }
@@ -176,11 +177,12 @@ int main(int argc, char** argv) {
     std::printf("(b) box's own \"%s\" lexer:    %8.1f ms (median of 9)\n", language, b);
     std::printf("    ratio a/b:                      %8.2f (goal <= 0.5)\n", a / b);
 
+    const int lines = benchSize(100000, 1000);
     EditedBox big;
-    big.setText(bigDocument(100000));
+    big.setText(bigDocument(lines));
     big.editor.colourAllLines();
-    std::printf("(c) colouring per keystroke, 100,000 lines (median of 25):\n");
-    for (int line : {10, 99990}) {
+    std::printf("(c) colouring per keystroke, %d lines (median of 25):\n", lines);
+    for (int line : {10, lines - 10}) {
         std::printf("    line %5d, ASCII 'x':            %8.3f ms (goal <= 0.05 ms)\n", line,
                     keystroke(big, line, "x"));
         std::printf("    line %5d, full-width comma:     %8.3f ms\n", line,
@@ -191,20 +193,20 @@ int main(int argc, char** argv) {
     // its caret offset up to date on every update.
     EditedBox shown;
     shown.colourAfterUpdates();
-    shown.setText(bigDocument(100000));
+    shown.setText(bigDocument(lines));
     shown.box.show();
     shown.settle();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown.box);
     const bool hasText = accessible && accessible->textInterface();
-    std::printf("(d) key to screen, 100,000 lines, accessible text %s (median of 25):\n",
+    std::printf("(d) key to screen, %d lines, accessible text %s (median of 25):\n", lines,
                 hasText ? "on" : "MISSING");
     for (const auto& [name, key] : {std::pair{"ASCII 'x'", QStringLiteral("x")},
                                     std::pair{"full-width comma", QStringLiteral("，")}}) {
         const double start = keyToScreen(shown, 10, key);
-        const double end = keyToScreen(shown, 99990, key);
+        const double end = keyToScreen(shown, lines - 10, key);
         std::printf(
-            "    %-16s  line 10: %7.2f ms  line 99,990: %7.2f ms  end/start %5.2f (goal <= 1.2)\n",
-            name, start, end, end / start);
+            "    %-16s  line 10: %7.2f ms  line %d: %7.2f ms  end/start %5.2f (goal <= 1.2)\n",
+            name, start, lines - 10, end, end / start);
     }
     return 0;
 }

@@ -19,15 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_scale.h"
 #include "resources/compiler_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCompileRuns = 20;
-constexpr int kStartRuns = 40;
-constexpr int kFirstRuns = 7;
+const int kCompileRuns = benchSize(20, 1);
+const int kStartRuns = benchSize(40, 1);
+const int kFirstRuns = benchSize(7, 1);
 
 void writeFile(const fs::path& path, const std::string& bytes, fs::perms perms) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));

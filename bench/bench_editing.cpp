@@ -13,6 +13,7 @@
 #include "app/caret_status.h"
 #include "app/code_style_edit.h"
 #include "app/text_finder.h"
+#include "bench/bench_scale.h"
 #include "editor/syntax_editor.h"
 
 using namespace quillet;
@@ -64,27 +65,29 @@ int main(int argc, char** argv) {
 
     b.box.SendScintilla(Sci::SCI_APPENDTEXT, 6UL, "needle");
     std::vector<double> finds;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < benchSize(20, 1); ++i) {
         b.box.SendScintilla(Sci::SCI_GOTOPOS, 0UL);
         b.box.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, " ");  // the engine's gap moves to the start
         const auto start = Clock::now();
         finder.find(QStringLiteral("needle"), {}, true);
         finds.push_back(msSince(start));
     }
-    std::printf("find-next, match at the end of 100,000 lines: %.3f ms (goal <= 10)\n",
+    std::printf("find-next, match at the end of %d lines: %.3f ms (goal <= 10)\n", kLines,
                 median(finds));
 
     QStatusBar bar;
     CaretStatus status(b.box, bar);
-    const long line = b.box.SendScintilla(Sci::SCI_POSITIONFROMLINE, 99990UL);
+    const auto lastLines = static_cast<unsigned long>(kLines - 10);
+    const long line = b.box.SendScintilla(Sci::SCI_POSITIONFROMLINE, lastLines);
     std::vector<double> moves;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < benchSize(200, 1); ++i) {
         b.box.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(line + i % 20));
         const auto t = Clock::now();
         status.update();
         moves.push_back(msSince(t));
     }
-    std::printf("status bar per caret move at line 99,990: %.4f ms (goal <= 0.1)\n", median(moves));
+    std::printf("status bar per caret move at line %lu: %.4f ms (goal <= 0.1)\n", lastLines + 1,
+                median(moves));
     const auto start = Clock::now();
     const int replaced = finder.replaceAll(QStringLiteral("$total"), QStringLiteral("$总计"), {});
     b.editor.colourAllLines();

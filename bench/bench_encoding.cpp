@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_scale.h"
 #include "text/encoding.h"
 
 namespace {
@@ -15,8 +16,8 @@ namespace {
 using quillet::ByteSet;
 using quillet::Text;
 
-constexpr std::size_t kTextBytes = 1 << 20;
-constexpr int kRuns = 30;
+const std::size_t kTextBytes = benchSize<std::size_t>(1 << 20, 4096);
+const int kRuns = benchSize(30, 1);
 
 // Lines of code with a Chinese string or comment each; about half of the
 // bytes are Chinese (GB2312 characters, two bytes each).

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_scale.h"
 #include "text/regex_engine.h"
 #include "text/regex_object.h"
 
@@ -30,8 +31,8 @@ const std::vector<Text> kChars = {"a", " ", "$", "=", "1", "(", ";", "\xD6\xD0",
 const std::vector<std::u16string> kCharUnits = {u"a", u" ", u"$",      u"=",      u"1",
                                                 u"(", u";", u"\u4e2d", u"\uff1d", u"x"};
 
-constexpr int kTests = 2'000'000;
-constexpr int kRuns = 5;
+const int kTests = benchSize(2'000'000, 20'000);
+const int kRuns = benchSize(5, 1);
 
 // Best of several runs, in ns per test.
 double nsPerTest(const std::function<int()>& run) {
@@ -92,7 +93,7 @@ int main() {
     const double viaEngine = nsPerTest([&] {
         int hits = 0;
         for (int i = 0; i < kTests; ++i) {
-            hits += engine.test(kCharUnits[static_cast<std::size_t>(i % 10)]);
+            hits += engine.test(kCharUnits[static_cast<std::size_t>(i % 10)]).value_or(false);
         }
         return hits;
     });

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_scale.h"
 #include "startup/child_process.h"
 #include "startup/virtual_display.h"
 #include "startup/window_watch.h"
@@ -21,7 +22,7 @@ namespace {
 using namespace quillet::bench;
 using std::chrono::milliseconds;
 
-constexpr int kDefaultRuns = 15;
+const int kDefaultRuns = benchSize(15, 1);
 constexpr double kGoalMs = 300;
 const milliseconds kShowTimeout{20000};
 const milliseconds kExitTimeout{5000};

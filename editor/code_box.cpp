@@ -110,8 +110,8 @@ void CodeBox::setRightMargin(int width) const {
 }
 
 void CodeBox::setStyleFont(int style, std::string_view fontName) const {
-    // This box takes font names in UTF-8, where the original one took the
-    // ANSI code page: converting here is what keeps the name unchanged.
+    // Font names come in GBK and this box takes them in UTF-8: converting
+    // here is what keeps the name unchanged.
     const ByteSet utf8 = ansiToUtf8(Text(fontName));
     send(sci::StyleSetFont, static_cast<std::uintptr_t>(style),
          ptr(reinterpret_cast<const char*>(utf8.data())));

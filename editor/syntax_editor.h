@@ -42,6 +42,12 @@ struct StyleRun {
 class SyntaxEditor {
   public:
     SyntaxEditor() = default;
+    // copy() is the one way to copy: it leaves the answer memo and the change
+    // tracker behind, which a member-wise copy would share out.
+    SyntaxEditor(const SyntaxEditor&) = delete;
+    SyntaxEditor& operator=(const SyntaxEditor&) = delete;
+    SyntaxEditor(SyntaxEditor&&) = default;
+    SyntaxEditor& operator=(SyntaxEditor&&) = default;
 
     void destroy();
     SyntaxEditor copy() const;

@@ -18,6 +18,17 @@ constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 64 * 1024 * 1024;
 // What the interpreter may take when the JIT stack runs out (in KiB).
 constexpr uint32_t kHeapLimitKiB = 256 * 1024;
+// Backtracking steps (and nested backtracking points) one search may take,
+// five times the engine's default: about a second. Beyond them a search
+// fails; it never answers "no match".
+constexpr uint32_t kMatchLimit = 50'000'000;
+constexpr uint32_t kDepthLimit = kMatchLimit;
+// The automaton's working room, in ints, grown on demand up to the maximum.
+constexpr std::size_t kDfaWorkspaceStart = 1024;
+constexpr std::size_t kDfaWorkspaceMax = 1024 * 1024;
+// The automaton runs from every start in turn, which takes time quadratic in
+// the subject's length: it answers for subjects up to a long line.
+constexpr std::size_t kDfaSubjectMax = 4096;
 
 struct CodeDeleter {
     void operator()(pcre2_code* p) const { pcre2_code_free(p); }
@@ -34,6 +45,12 @@ struct JitStackDeleter {
 
 PCRE2_SPTR units(std::u16string_view text) {
     return reinterpret_cast<PCRE2_SPTR>(text.data());
+}
+
+bool hitLimit(int rc) {
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+           rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT ||
+           rc == PCRE2_ERROR_NOMEMORY;
 }
 
 int nameToNumber(pcre2_code* code, const std::u16string& name) {
@@ -90,6 +107,10 @@ struct RegexEngine::Impl {
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> matchData;
     std::unique_ptr<pcre2_match_context, ContextDeleter> context;
     std::unique_ptr<pcre2_jit_stack, JitStackDeleter> jitStack;
+    // The automaton over the pattern without groups, where there is one.
+    std::unique_ptr<pcre2_code, CodeDeleter> plain;
+    std::unique_ptr<pcre2_match_data, MatchDataDeleter> plainData;
+    std::vector<int> workspace;
     std::optional<UnitSet> singleSet;
     std::vector<int> groupNumbers;                // source group n -> engine group
     std::map<PCRE2_SIZE, CalloutCheck> callouts;  // by offset of the callout's text
@@ -98,7 +119,10 @@ struct RegexEngine::Impl {
     void prepareCallouts();
     CalloutCheck readCallout(std::u16string_view text) const;
     void prepareMatching();
-    int search(std::u16string_view subject, std::size_t offset);
+    int search(std::u16string_view subject, std::size_t offset, bool wantGroups);
+    int backtrack(std::u16string_view subject, std::size_t offset, uint32_t options);
+    int firstStart(std::u16string_view subject, std::size_t offset, PCRE2_SIZE& start);
+    void compilePlain(const std::u16string& pattern);
     void releaseInterpreterFrames();
     RegexMatch currentMatch() const;
 };
@@ -121,7 +145,15 @@ bool RegexEngine::Impl::compile(std::u16string_view pattern, bool ignoreCase) {
     }
     if (translated->usesCallouts) prepareCallouts();
     prepareMatching();
+    if (translated->plainPcre) compilePlain(*translated->plainPcre);
     return true;
+}
+
+void RegexEngine::Impl::compilePlain(const std::u16string& pattern) {
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    plain.reset(pcre2_compile(units(pattern), pattern.size(), 0, &error, &errorOffset, nullptr));
+    if (plain) plainData.reset(pcre2_match_data_create(1, nullptr));
 }
 
 void RegexEngine::Impl::prepareCallouts() {
@@ -157,6 +189,8 @@ void RegexEngine::Impl::prepareMatching() {
     matchData.reset(pcre2_match_data_create_from_pattern(code.get(), nullptr));
     context.reset(pcre2_match_context_create(nullptr));
     pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
+    pcre2_set_match_limit(context.get(), kMatchLimit);
+    pcre2_set_depth_limit(context.get(), kDepthLimit);
     jitReady = pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
     if (jitReady) {
         jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
@@ -172,21 +206,56 @@ void RegexEngine::Impl::prepareMatching() {
     }
 }
 
-// The engine's answer for one search from offset: above 0 on a match.
-int RegexEngine::Impl::search(std::u16string_view subject, std::size_t offset) {
+// The engine's answer for one search from offset: above 0 on a match,
+// PCRE2_ERROR_NOMATCH on none, another error where it could not tell.
+// Without wantGroups a match found is all the caller needs to know.
+int RegexEngine::Impl::search(std::u16string_view subject, std::size_t offset, bool wantGroups) {
+    const int rc = backtrack(subject, offset, 0);
+    if (!hitLimit(rc) || !plain || subject.size() - offset > kDfaSubjectMax) return rc;
+    // Backtracking may take time exponential in the subject's length where
+    // the automaton takes polynomial time: it finds where the first match
+    // starts, and backtracking from there alone picks the match.
+    PCRE2_SIZE start = 0;
+    const int found = firstStart(subject, offset, start);
+    if (found == PCRE2_ERROR_NOMATCH) return found;
+    if (found < 0) return rc;
+    if (!wantGroups) return 1;
+    return backtrack(subject, start, PCRE2_ANCHORED);
+}
+
+// One backtracking search; PCRE2_ANCHORED takes a match at offset only.
+int RegexEngine::Impl::backtrack(std::u16string_view subject, std::size_t offset,
+                                 uint32_t options) {
     // The JIT's own entry skips the checks that cost as much as a short search.
-    int rc = jitReady ? pcre2_jit_match(code.get(), units(subject), subject.size(), offset, 0,
-                                        matchData.get(), context.get())
-                      : pcre2_match(code.get(), units(subject), subject.size(), offset, 0,
-                                    matchData.get(), context.get());
+    // An anchored search is the interpreter's (the JIT takes no such option).
+    bool interpreted = !jitReady || options != 0;
+    int rc = interpreted ? pcre2_match(code.get(), units(subject), subject.size(), offset, options,
+                                       matchData.get(), context.get())
+                         : pcre2_jit_match(code.get(), units(subject), subject.size(), offset, 0,
+                                           matchData.get(), context.get());
     // Deep backtracking outgrows the JIT stack; the interpreter keeps its
     // frames on the heap, within the heap limit.
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+        interpreted = true;
         rc = pcre2_match(code.get(), units(subject), subject.size(), offset, PCRE2_NO_JIT,
                          matchData.get(), context.get());
-        releaseInterpreterFrames();
     }
+    if (interpreted && jitReady) releaseInterpreterFrames();
     return rc;
+}
+
+// Where the first match from offset starts, by the automaton.
+int RegexEngine::Impl::firstStart(std::u16string_view subject, std::size_t offset,
+                                  PCRE2_SIZE& start) {
+    for (std::size_t size = kDfaWorkspaceStart;; size *= 4) {
+        workspace.resize(size);
+        const int rc =
+            pcre2_dfa_match(plain.get(), units(subject), subject.size(), offset, PCRE2_DFA_SHORTEST,
+                            plainData.get(), context.get(), workspace.data(), workspace.size());
+        if (rc == PCRE2_ERROR_DFA_WSSIZE && size < kDfaWorkspaceMax) continue;
+        if (rc >= 0) start = pcre2_get_ovector_pointer(plainData.get())[0];
+        return rc;
+    }
 }
 
 // The match data keeps the interpreter's frames for the next search, up to
@@ -230,13 +299,15 @@ int RegexEngine::groupCount() const {
     return impl_->groupCount;
 }
 
-bool RegexEngine::test(std::u16string_view subject) {
+std::optional<bool> RegexEngine::test(std::u16string_view subject) {
     if (!compiled()) return false;
     if (const std::optional<UnitSet>& set = impl_->singleSet) {
         return std::any_of(subject.begin(), subject.end(),
                            [&](char16_t unit) { return set->contains(unit); });
     }
-    return impl_->search(subject, 0) > 0;
+    const int rc = impl_->search(subject, 0, false);
+    if (rc > 0 || rc == PCRE2_ERROR_NOMATCH) return rc > 0;
+    return std::nullopt;
 }
 
 std::optional<MatchList> RegexEngine::execute(std::u16string subject) {
@@ -244,7 +315,7 @@ std::optional<MatchList> RegexEngine::execute(std::u16string subject) {
     std::vector<RegexMatch> matches;
     std::size_t offset = 0;
     while (offset <= subject.size()) {
-        int rc = impl_->search(subject, offset);
+        int rc = impl_->search(subject, offset, true);
         if (rc == PCRE2_ERROR_NOMATCH) break;
         if (rc <= 0) return std::nullopt;
         matches.push_back(impl_->currentMatch());

@@ -56,10 +56,13 @@ class RegexEngine {
     bool compiled() const;
     int groupCount() const;
 
-    // Whether the pattern matches anywhere in the subject, searching from its start.
-    bool test(std::u16string_view subject);
+    // Whether the pattern matches anywhere in the subject, searching from its
+    // start; false for a rejected pattern, nothing where the search stopped
+    // at the engine's limits without an answer.
+    std::optional<bool> test(std::u16string_view subject);
     // Every match the ECMAScript way (only the first unless global), or
-    // nothing when the pattern was rejected or a search failed.
+    // nothing when the pattern was rejected or a search stopped at the
+    // engine's limits.
     std::optional<MatchList> execute(std::u16string subject);
 
   private:

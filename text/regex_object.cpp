@@ -26,15 +26,23 @@ bool RegexObject::create(const Text& pattern, bool caseSensitive, bool global) {
     return true;
 }
 
+// A search that stops at the engine's limits answers as a failed call does
+// (false, 0 matches) and says so through searchFailed().
 bool RegexObject::test(const Text& subject) {
+    searchFailed_ = false;
     if (regExp_.empty()) return false;
-    return regExp_->test(ansiToUnits(subject));
+    const std::optional<bool> answer = regExp_->test(ansiToUnits(subject));
+    searchFailed_ = !answer;
+    return answer.value_or(false);
 }
 
 int RegexObject::execute(const Text& subject) {
+    searchFailed_ = false;
     if (regExp_.empty()) return 0;
     matches_.clear();
     std::optional<MatchList> found = regExp_->execute(ansiToUnits(subject));
+    // A rejected pattern finds nothing; only a compiled one can fail a search.
+    searchFailed_ = !found && regExp_->compiled();
     if (!found) return 0;
     matches_ = ComObject<MatchList>::make(std::move(*found));
     return matches_->count();

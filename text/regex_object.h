@@ -25,10 +25,14 @@ class RegexObject {
     // The two references, for owners that check sharing.
     const ComObject<RegexEngine>& regExp() const { return regExp_; }
     const ComObject<MatchList>& matches() const { return matches_; }
+    // Whether the last test or execute stopped at the engine's limits, so
+    // that its false or 0 is no answer about the subject.
+    bool searchFailed() const { return searchFailed_; }
 
   private:
     ComObject<RegexEngine> regExp_;
     ComObject<MatchList> matches_;
+    bool searchFailed_ = false;
 };
 
 }  // namespace quillet

@@ -13,6 +13,10 @@ namespace {
 struct Rejected {};
 
 constexpr long kMaxCount = 65535;  // PCRE2's largest repeat count
+// The parser recurses once per open group, so the depth bounds its stack
+// (a few MB at this depth under the sanitizers). Each level may become two
+// in the translation, well within the engine's own limit of 250.
+constexpr int kMaxNesting = 50;
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -62,15 +66,17 @@ struct Quantifier {
 
 class Translator {
   public:
-    Translator(std::u16string_view source, bool ignoreCase)
-        : src_(source), ignoreCase_(ignoreCase) {}
+    Translator(std::u16string_view source, bool ignoreCase, bool emptyChecks)
+        : src_(source), ignoreCase_(ignoreCase), emptyChecks_(emptyChecks) {}
+
+    bool hasBackrefs() const { return hasBackrefs_; }
 
     TranslatedPattern run() {
         scanGroups();
         std::u16string out = disjunction().text;
         if (!atEnd()) throw Rejected{};  // an unmatched ')'
         TranslatedPattern result{std::move(out), static_cast<int>(groupNames_.size()),
-                                 usesCallouts_, std::nullopt};
+                                 usesCallouts_, std::nullopt, std::nullopt};
         // One class and nothing else: a search is a look-up per unit.
         if (terms_ == 1 && src_.find(u'|') == std::u16string_view::npos && lastSet_ &&
             result.pcre == lastSet_->toPattern()) {
@@ -208,8 +214,10 @@ class Translator {
 
     // The group's contents up to its ')', behind the given opening.
     Piece closeGroup(const std::u16string& open) {
+        if (++depth_ > kMaxNesting) throw Rejected{};
         Piece inner = disjunction();
         if (!eat(u')')) throw Rejected{};
+        --depth_;
         return {open + inner.text + u")", inner.nullable};
     }
 
@@ -281,7 +289,9 @@ class Translator {
         std::optional<Quantifier> q = quantifier();
         if (!q) return atom;
         Piece out = {atom.text, atom.nullable || q->min == 0};
-        if (q->min == 0 && q->max != 0 && atom.nullable) out.text = emptyChecked(atom.text);
+        if (emptyChecks_ && q->min == 0 && q->max != 0 && atom.nullable) {
+            out.text = emptyChecked(atom.text);
+        }
         out.text += quantifierText(*q);
         return out;
     }
@@ -380,6 +390,7 @@ class Translator {
     // canonical forms, which the engine cannot do itself: a callout checks
     // the text ahead, then a lazy helper group takes exactly its length.
     Piece backref(int n) {
+        hasBackrefs_ = true;
         // Grouped: the JIT refuses a repeated reference to an unset group.
         if (!ignoreCase_) return {u"(?:\\k<" + groupName(n) + u">)", true};
         usesCallouts_ = true;
@@ -539,10 +550,13 @@ class Translator {
 
     std::u16string_view src_;
     bool ignoreCase_;
+    bool emptyChecks_;
+    bool hasBackrefs_ = false;
     std::size_t pos_ = 0;
     std::vector<std::u16string> groupNames_;  // empty for a group without a name
     bool hasNamedGroups_ = false;
     int groupsOpened_ = 0;
+    int depth_ = 0;  // groups open around the current position
     int helpers_ = 0;
     bool usesCallouts_ = false;
     int terms_ = 0;
@@ -565,7 +579,16 @@ std::u16string backrefHelperName(int k) {
 
 std::optional<TranslatedPattern> translatePattern(std::u16string_view pattern, bool ignoreCase) {
     try {
-        return Translator(pattern, ignoreCase).run();
+        Translator translator(pattern, ignoreCase, true);
+        TranslatedPattern result = translator.run();
+        // Refusing empty iterations changes which groups are set, never
+        // where a match can be found.
+        if (!translator.hasBackrefs()) {
+            result.plainPcre = result.usesCallouts
+                                   ? Translator(pattern, ignoreCase, false).run().pcre
+                                   : result.pcre;
+        }
+        return result;
     } catch (const Rejected&) {
         return std::nullopt;
     }

@@ -26,6 +26,10 @@ struct TranslatedPattern {
     // Set when the whole pattern is one class-like atom ([...], \s, ., a
     // letter ignoring case): the units it matches.
     std::optional<UnitSet> singleSet;
+    // The same pattern without callouts, when it has no back-reference: it
+    // matches where the pattern matches, for a matcher that keeps no groups
+    // (and so needs no backtracking).
+    std::optional<std::u16string> plainPcre;
 };
 
 // The translation, or nothing for a pattern that ECMAScript rejects or that

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Quillet needs to build, test and run on Debian 12.
 # Run as root; only missing packages are installed.
+#   tools/install-deps.sh --check   only tells (exit 1) whether any is missing
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,8 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-noto-cjk fonts-wqy-microhei
     xvfb xauth x11-apps x11-utils libxcb1-dev libxcb-damage0-dev
-    python3
+    python3 unicode-data
+    clang libclang-rt-14-dev
     lintian appstream desktop-file-utils xdotool
 )
 
@@ -22,6 +24,10 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
     echo "install-deps: everything is installed"
     exit 0
+fi
+if [ "${1:-}" = "--check" ]; then
+    echo "install-deps: missing: ${missing[*]}"
+    exit 1
 fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: run as root to install: ${missing[*]}" >&2

@@ -138,7 +138,12 @@ TEST(TearDown, ReleasesTheGlobals) {
     EXPECT_TRUE(sourceFileName.empty());
     EXPECT_TRUE(debugDir.empty());
     EXPECT_EQ(projectIcons, nullptr);
-    tearDown();  // harmless when there is nothing left
+    // A second time, with nothing left, it changes nothing.
+    tearDown();
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_TRUE(sourceFileName.empty());
+    EXPECT_TRUE(debugDir.empty());
+    EXPECT_EQ(projectIcons, nullptr);
 }
 
 }  // namespace

@@ -7,12 +7,16 @@ namespace {
 
 using Box = testing::BoxFixture;
 
-TEST_F(Box, UnboundBoxAnswersDefaults) {
+TEST(UnboundCodeBox, AnswersDefaultsAndTakesNoEdit) {
     const CodeBox unbound;
     EXPECT_EQ(unbound.getLineCount(), 0);
     EXPECT_EQ(unbound.getLineText(0), "");
-    unbound.insertTextAt(0, "x");  // does nothing, and does not crash
-    EXPECT_EQ(boxText(), "");
+    unbound.insertTextAt(0, "x");
+    unbound.setLineState(0, 5);
+    EXPECT_EQ(unbound.getLineCount(), 0);
+    EXPECT_EQ(unbound.getLineText(0), "");
+    EXPECT_EQ(unbound.lineLength(0), 0);
+    EXPECT_EQ(unbound.getLineState(0), 0);
 }
 
 TEST_F(Box, NegativeArgumentsAreHarmless) {

@@ -22,7 +22,6 @@ TEST(EditorObject, ConstructedStateBeforeAttach) {
     EXPECT_FALSE(e.isBlank(""));
     EXPECT_FALSE(e.isDelimiter(" "));
     EXPECT_EQ(e.getText(), "");
-    EXPECT_TRUE(e.alwaysTrue(1, 2));
 }
 
 using EditorCopy = testing::BoxFixture;

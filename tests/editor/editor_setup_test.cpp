@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "editor/main_window_look.h"
 #include "editor/syntax_editor.h"
 #include "support/box_fixture.h"
 #include "text/gbk_literal.h"
@@ -55,7 +56,9 @@ TEST_F(EditorSetup, DefaultsWithOnlyTheIdentities) {
 
 TEST_F(EditorSetup, GivenArgumentsIncludingZero) {
     const CodeBox b = ops();
-    editor.attach(1, box->boxId(), std::nullopt, gbk("黑体"), 15);
+    // As the main window calls it.
+    editor.attach(1, box->boxId(), mainWindowLook::kStyle1SizeIncrease, mainWindowLook::fontName(),
+                  mainWindowLook::kFontSize);
     EXPECT_EQ(lookOf(b, 1).font, "黑体");
     EXPECT_EQ(lookOf(b, 1).size, 19);
     for (int style = 2; style <= 8; ++style) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,72 @@ TEST(RegexEngine, PatternsEcmaScriptRejects) {
     // pattern is refused rather than changed in meaning.
     EXPECT_FALSE(RegexEngine(u"a{65536}", false, true).compiled());
     EXPECT_TRUE(RegexEngine(u"a{65535}", false, true).compiled());
+}
+
+std::u16string as(int count, std::u16string_view tail) {
+    return std::u16string(static_cast<std::size_t>(count), u'a') + std::u16string(tail);
+}
+
+// Backtracking over (a*)* takes time exponential in the run of a's. Where it
+// runs out of steps, an automaton finds where the first match starts (when
+// the pattern has no back-reference), so the answer is still ECMAScript's.
+TEST(RegexEngine, ExponentialBacktrackingStillAnswers) {
+    RegexEngine engine(u"(a*)*b|c", false, true);
+    for (const int count : {20, 40}) {
+        EXPECT_EQ(engine.test(as(count, u"c")), true) << count;
+        std::optional<MatchList> list = engine.execute(as(count, u"c"));
+        ASSERT_TRUE(list) << count;
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->at(0)->spans[0], (MatchSpan{count, count + 1}));
+        EXPECT_EQ(list->at(0)->spans[1], MatchSpan{});
+    }
+    EXPECT_EQ(engine.test(as(40, u"")), false);
+    std::optional<MatchList> none = engine.execute(as(40, u""));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->count(), 0);
+}
+
+// With a back-reference only backtracking can answer: within its limit of
+// steps (here beyond the engine's default one) it does, and beyond it the
+// search fails rather than answering "no match".
+TEST(RegexEngine, BacktrackingLimitFailsTheSearch) {
+    RegexEngine engine(u"(a*)*\\1b|c", false, true);
+    EXPECT_EQ(engine.test(as(22, u"c")), true);
+    std::optional<MatchList> within = engine.execute(as(22, u"c"));
+    ASSERT_TRUE(within);
+    ASSERT_EQ(within->count(), 1);
+    EXPECT_EQ(within->at(0)->spans[0], (MatchSpan{22, 23}));
+
+    EXPECT_EQ(engine.test(as(30, u"c")), std::nullopt);
+    EXPECT_EQ(engine.execute(as(30, u"c")), std::nullopt);
+    // The next search is unharmed.
+    EXPECT_EQ(engine.test(u"xc"), true);
+}
+
+std::u16string nested(int depth, std::u16string_view open, std::u16string_view inner,
+                      std::u16string_view close) {
+    std::u16string out;
+    for (int i = 0; i < depth; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += close;
+    return out;
+}
+
+// The parser recurses once per group: fifty levels are taken (each
+// repeated group may become two levels in the engine), deeper nesting is
+// refused as malformed instead of running out of stack.
+TEST(RegexEngine, NestingDepthIsBounded) {
+    RegexEngine deepest(nested(50, u"(", u"a", u")*"), false, true);
+    ASSERT_TRUE(deepest.compiled());
+    EXPECT_EQ(deepest.groupCount(), 50);
+    EXPECT_EQ(deepest.test(u"baa"), true);
+    EXPECT_TRUE(RegexEngine(nested(49, u"(?:", u"(?=a)", u")?"), true, true).compiled());
+
+    EXPECT_FALSE(RegexEngine(nested(51, u"(", u"a", u")"), false, true).compiled());
+    EXPECT_FALSE(RegexEngine(nested(51, u"(?:", u"", u")"), false, true).compiled());
+    // What once overflowed the stack: open groups that never close.
+    EXPECT_FALSE(RegexEngine(std::u16string(150, u'('), false, true).compiled());
+    EXPECT_FALSE(RegexEngine(std::u16string(100000, u'('), false, true).compiled());
 }
 
 }  // namespace

@@ -72,18 +72,20 @@ TEST(RegexFuzz, RandomPatternsNeverCrash) {
         ASSERT_TRUE(t || !engine.compiled());
         compiled += engine.compiled();
         if (!engine.compiled()) {
-            EXPECT_FALSE(engine.test(u"a"));
+            EXPECT_EQ(engine.test(u"a"), false);
             EXPECT_FALSE(engine.execute(u"a"));
             continue;
         }
         EXPECT_EQ(engine.groupCount(), t->groupCount);
         for (int s = 0; s < 4; ++s) {
             const std::u16string subject = randomText(rng, kSubjectUnits, 20);
-            const bool found = engine.test(subject);
+            const std::optional<bool> found = engine.test(subject);
             std::optional<MatchList> list = engine.execute(subject);
+            // Short subjects stay far within the engine's limits.
+            ASSERT_TRUE(found);
             ASSERT_TRUE(list);
             // A test and the first match of an execute agree.
-            ASSERT_EQ(found, list->count() > 0);
+            ASSERT_EQ(*found, list->count() > 0);
             checkMatches(*list, subject, engine.groupCount(), global);
         }
     }

@@ -83,11 +83,12 @@ TEST(RegexLargeSubject, DeepBacktracking) {
     EXPECT_TRUE(lazy.test(ab));
 
     // Deeper nesting needs more than the JIT stack and the interpreter's
-    // heap allow: no answer, no crash, and the next search works.
+    // heap allow: the search fails (no "no match"), without a crash, and the
+    // next search works.
     RegexEngine nested(u"(((a)|(b))|(c)|(d))+$", false, true);
-    EXPECT_FALSE(nested.test(ab));
-    EXPECT_FALSE(nested.execute(ab));
-    EXPECT_TRUE(nested.test(u"abab"));
+    EXPECT_EQ(nested.test(ab), std::nullopt);
+    EXPECT_EQ(nested.execute(ab), std::nullopt);
+    EXPECT_EQ(nested.test(u"abab"), true);
 }
 
 }  // namespace

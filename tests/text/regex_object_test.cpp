@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quillet {
 namespace {
 
@@ -79,7 +81,8 @@ TEST(RegexObject, GbkTextsMatchByCharacter) {
 }
 
 TEST(RegexObject, RejectedPatternFindsNothing) {
-    for (const Text pattern : {"a{2,1}", "(", "[a", "*", "a)", "\\"}) {
+    for (const Text& pattern :
+         std::vector<Text>{"a{2,1}", "(", "[a", "*", "a)", "\\", Text(150, '(') + "a"}) {
         RegexObject re;
         ASSERT_TRUE(re.create("a"));
         ASSERT_EQ(re.execute("a"), 1);
@@ -91,6 +94,28 @@ TEST(RegexObject, RejectedPatternFindsNothing) {
         EXPECT_TRUE(re.matches().empty()) << pattern;
         EXPECT_EQ(re.matchValue(1), "") << pattern;
     }
+}
+
+// A search beyond the engine's limits answers as a failed call does, and
+// the object says that this false or 0 is no answer.
+TEST(RegexObject, SearchBeyondTheLimitsIsReportedAsFailed) {
+    RegexObject re;
+    ASSERT_TRUE(re.create("(a*)*\\1b|c"));
+    const Text subject = Text(30, 'a') + "c";
+    EXPECT_FALSE(re.test(subject));
+    EXPECT_TRUE(re.searchFailed());
+    EXPECT_EQ(re.execute(subject), 0);
+    EXPECT_TRUE(re.searchFailed());
+    EXPECT_TRUE(re.matches().empty());
+
+    EXPECT_TRUE(re.test("c"));
+    EXPECT_FALSE(re.searchFailed());
+    EXPECT_EQ(re.execute("xy"), 0);
+    EXPECT_FALSE(re.searchFailed());
+    // A rejected pattern finds nothing without failing a search.
+    ASSERT_TRUE(re.create("("));
+    EXPECT_EQ(re.execute("a"), 0);
+    EXPECT_FALSE(re.searchFailed());
 }
 
 TEST(RegexObject, CreateKeepsTheLastMatches) {
