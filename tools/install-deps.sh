@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    qt6-base-dev libgl1-mesa-dev libqscintilla2-qt6-dev
+    qt6-base-dev libgl1-mesa-dev libqscintilla2-qt6-dev qt6-translations-l10n
     libpcre2-dev
     libphp8.2-embed php8.2-dev php8.2-cli zlib1g-dev libzstd-dev libxxhash-dev
     libgtest-dev libgmock-dev

@@ -37,16 +37,10 @@ pids+=($!)
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillet$' | head -1) ||
     fail "the main window was not shown within 20 s"
 
-# A menu opened by a click: Down moves to its first item, each further Down one more.
-choose() { # choose MENU_X ITEM_INDEX
-    xdotool mousemove --window "$main" "$1" 8 click 1
-    sleep 0.3
-    for _ in $(seq 0 "$2"); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
-}
-
-choose 21 0 # 文件 → 新建工程
+# 文件 → 新建工程 through the menu: a click opens it, Down reaches the first item.
+xdotool mousemove --window "$main" 21 8 click 1
+sleep 0.3
+xdotool key Down Return
 dialog=
 for _ in $(seq 50); do
     dialog=$(xdotool search --onlyvisible --class quillet | grep -vx "$main" | head -1 || true)
@@ -54,14 +48,14 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$dialog" ] || fail "新建工程 showed no window"
-xdotool mousemove --window "$dialog" 200 19 click 1 key ctrl+a type "$HOME/" # 工程路径
-xdotool mousemove --window "$dialog" 450 68 click 1 type "$name"             # 文件名
+# 工程路径 is left as it comes: the program's folder is not writable, so it is the home folder.
+xdotool mousemove --window "$dialog" 450 68 click 1 type "$name" # 文件名
 xdotool mousemove --window "$dialog" 386 294 click 1                          # 完成
 sleep 0.5
 
 xdotool mousemove --window "$main" 300 100 click 1
 xdotool type --delay 2 '<?php echo "hello from ", strtoupper("quillet"), "\n";'
-choose 60 0 # 编译 → 生成
+xdotool key F7 # 编译 → 生成
 for _ in $(seq 100); do [ -x "$project/Debug/$name" ] && break; sleep 0.2; done
 [ -x "$project/Debug/$name" ] || fail "生成 wrote no executable into $project/Debug"
 got=$("$project/Debug/$name")

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "app/about_window.h"
 #include "app/globals.h"
@@ -12,6 +13,8 @@
 #include "app/start_up.h"
 #include "app/widget_geometry.h"
 #include "support/main_window_fixture.h"
+#include "support/temp_dir.h"
+#include "text/gbk_literal.h"
 
 namespace quillet {
 namespace {
@@ -120,6 +123,22 @@ TEST_F(MainWindowTest, SettingsAndAboutAreModal) {
         QStringLiteral("Quillet " QUILLET_PROJECT_VERSION "\n")))
         << about.controls().透明标签1->text().toStdString();
     EXPECT_TRUE(about.windowTitle().isEmpty());
+}
+
+TEST_F(MainWindowTest, OpensTheFileItIsStartedWith) {
+    testing::TempDir dir;
+    const std::string script = gbk("<?php echo '中文';\n");
+    testing::writeFile(dir.path() / "given.php", script);
+    openFromArguments(*window, {"quillet"});
+    EXPECT_EQ(editor->getText(), "");
+    openFromArguments(*window, {"quillet", QString::fromStdString(dir.str() + "/given.php")});
+    EXPECT_EQ(editor->getText(), script);
+}
+
+TEST(ChineseQtTexts, QtsOwnDialogsSpeakChinese) {
+    QTranslator translator;
+    loadChineseQtTexts(translator);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
 }
 
 TEST_F(MainWindowTest, CreationAttachesTheEditor) {
