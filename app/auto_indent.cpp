@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <string>
 
+#include "app/box_send.h"
 #include "app/code_style_edit.h"
 #include "editor/code_box.h"
 
@@ -13,11 +14,6 @@ namespace {
 using Sci = QsciScintillaBase;
 
 constexpr std::string_view kLevel = "    ";
-
-long send(const CodeStyleEdit& box, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0) {
-    return box.SendScintilla(message, wParam, lParam);
-}
 
 std::string range(const CodeStyleEdit& box, long start, long end) {
     return CodeBox(box.boxId()).textRange(static_cast<int>(start), static_cast<int>(end));
@@ -41,9 +37,9 @@ AutoIndent::AutoIndent(CodeStyleEdit& box) : box_(box) {
 bool AutoIndent::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &box_ || event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (!isPlainKey(key) || send(box_, Sci::SCI_GETREADONLY)) return false;
+    if (!isPlainKey(key) || boxSend(box_, Sci::SCI_GETREADONLY)) return false;
     // Several selections or a rectangle: leave the keys to the engine.
-    if (send(box_, Sci::SCI_GETSELECTIONS) != 1) return false;
+    if (boxSend(box_, Sci::SCI_GETSELECTIONS) != 1) return false;
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
         !(key.modifiers() & Qt::ShiftModifier)) {
         newLine();
@@ -54,10 +50,12 @@ bool AutoIndent::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AutoIndent::newLine() {
-    const long caret = send(box_, Sci::SCI_GETCURRENTPOS);
-    const long line = send(box_, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long lineStart = send(box_, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long lineEnd = send(box_, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long caret = boxSend(box_, Sci::SCI_GETCURRENTPOS);
+    const long line = boxSend(box_, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart =
+        boxSend(box_, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineEnd =
+        boxSend(box_, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     const std::string before = range(box_, lineStart, caret);
     std::string indent = leadingBlanks(range(box_, lineStart, lineEnd));
     if (indent.size() > before.size()) indent.resize(before.size());
@@ -65,18 +63,20 @@ void AutoIndent::newLine() {
     if (last != std::string::npos && before[last] == '{')
         indent += indent.find('\t') != std::string::npos ? std::string_view("\t") : kLevel;
 
-    send(box_, Sci::SCI_BEGINUNDOACTION);
-    send(box_, Sci::SCI_NEWLINE);
-    if (!indent.empty()) send(box_, Sci::SCI_REPLACESEL, 0, reinterpret_cast<long>(indent.c_str()));
-    send(box_, Sci::SCI_ENDUNDOACTION);
+    boxSend(box_, Sci::SCI_BEGINUNDOACTION);
+    boxSend(box_, Sci::SCI_NEWLINE);
+    if (!indent.empty())
+        boxSend(box_, Sci::SCI_REPLACESEL, 0, reinterpret_cast<long>(indent.c_str()));
+    boxSend(box_, Sci::SCI_ENDUNDOACTION);
 }
 
 bool AutoIndent::closeBrace() {
-    const long anchor = send(box_, Sci::SCI_GETANCHOR);
-    const long caret = send(box_, Sci::SCI_GETCURRENTPOS);
+    const long anchor = boxSend(box_, Sci::SCI_GETANCHOR);
+    const long caret = boxSend(box_, Sci::SCI_GETCURRENTPOS);
     if (anchor != caret) return false;
-    const long line = send(box_, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long lineStart = send(box_, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long line = boxSend(box_, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart =
+        boxSend(box_, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const std::string before = range(box_, lineStart, caret);
     if (before.empty() || before.find_first_not_of(" \t") != std::string::npos) return false;
 
@@ -88,10 +88,11 @@ bool AutoIndent::closeBrace() {
             other == std::string::npos ? before.size() : before.size() - other - 1;
         drop = std::min(spaces, kLevel.size());
     }
-    send(box_, Sci::SCI_BEGINUNDOACTION);
-    send(box_, Sci::SCI_SETSEL, static_cast<unsigned long>(caret - static_cast<long>(drop)), caret);
-    send(box_, Sci::SCI_REPLACESEL, 0, reinterpret_cast<long>("}"));
-    send(box_, Sci::SCI_ENDUNDOACTION);
+    boxSend(box_, Sci::SCI_BEGINUNDOACTION);
+    boxSend(box_, Sci::SCI_SETSEL, static_cast<unsigned long>(caret - static_cast<long>(drop)),
+            caret);
+    boxSend(box_, Sci::SCI_REPLACESEL, 0, reinterpret_cast<long>("}"));
+    boxSend(box_, Sci::SCI_ENDUNDOACTION);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/brace_highlight.h"
 
+#include "app/box_send.h"
 #include "app/code_style_edit.h"
 
 namespace quillet {
@@ -7,11 +8,6 @@ namespace quillet {
 namespace {
 
 using Sci = QsciScintillaBase;
-
-long send(const CodeStyleEdit& box, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0) {
-    return box.SendScintilla(message, wParam, lParam);
-}
 
 bool isBrace(long c) {
     switch (c) {
@@ -33,52 +29,52 @@ bool isBrace(long c) {
 // style change makes the engine measure the text anew.
 long takeFontOf(const CodeStyleEdit& box, long style, int braceStyle) {
     char font[256] = {};
-    if (send(box, Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style)) >=
+    if (boxSend(box, Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style)) >=
         static_cast<long>(sizeof font))
         return -1;
-    send(box, Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style),
-         reinterpret_cast<long>(font));
-    send(box, Sci::SCI_STYLESETFONT, static_cast<unsigned long>(braceStyle),
-         reinterpret_cast<long>(font));
-    send(box, Sci::SCI_STYLESETSIZE, static_cast<unsigned long>(braceStyle),
-         send(box, Sci::SCI_STYLEGETSIZE, static_cast<unsigned long>(style)));
+    boxSend(box, Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(style),
+            reinterpret_cast<long>(font));
+    boxSend(box, Sci::SCI_STYLESETFONT, static_cast<unsigned long>(braceStyle),
+            reinterpret_cast<long>(font));
+    boxSend(box, Sci::SCI_STYLESETSIZE, static_cast<unsigned long>(braceStyle),
+            boxSend(box, Sci::SCI_STYLEGETSIZE, static_cast<unsigned long>(style)));
     return style;
 }
 
 }  // namespace
 
 BraceHighlight::BraceHighlight(CodeStyleEdit& box) : box_(box) {
-    send(box, Sci::SCI_STYLESETFORE, Sci::STYLE_BRACELIGHT, 0x000000);
-    send(box, Sci::SCI_STYLESETBACK, Sci::STYLE_BRACELIGHT, 0x99E6FF);  // light yellow
-    send(box, Sci::SCI_STYLESETFORE, Sci::STYLE_BRACEBAD, 0xFFFFFF);
-    send(box, Sci::SCI_STYLESETBACK, Sci::STYLE_BRACEBAD, 0x2020D0);  // red
+    boxSend(box, Sci::SCI_STYLESETFORE, Sci::STYLE_BRACELIGHT, 0x000000);
+    boxSend(box, Sci::SCI_STYLESETBACK, Sci::STYLE_BRACELIGHT, 0x99E6FF);  // light yellow
+    boxSend(box, Sci::SCI_STYLESETFORE, Sci::STYLE_BRACEBAD, 0xFFFFFF);
+    boxSend(box, Sci::SCI_STYLESETBACK, Sci::STYLE_BRACEBAD, 0x2020D0);  // red
     connect(&box, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { update(); });
 }
 
 void BraceHighlight::update() {
-    const long caret = send(box_, Sci::SCI_GETCURRENTPOS);
+    const long caret = boxSend(box_, Sci::SCI_GETCURRENTPOS);
     // The brace after the caret first, then the one before it.
     long at = -1;
-    if (isBrace(send(box_, Sci::SCI_GETCHARAT, static_cast<unsigned long>(caret)))) {
+    if (isBrace(boxSend(box_, Sci::SCI_GETCHARAT, static_cast<unsigned long>(caret)))) {
         at = caret;
     } else if (caret > 0 &&
-               isBrace(send(box_, Sci::SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)))) {
+               isBrace(boxSend(box_, Sci::SCI_GETCHARAT, static_cast<unsigned long>(caret - 1)))) {
         at = caret - 1;
     }
     if (at < 0) {
-        send(box_, Sci::SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(-1), -1);
+        boxSend(box_, Sci::SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(-1), -1);
         return;
     }
-    const long partner = send(box_, Sci::SCI_BRACEMATCH, static_cast<unsigned long>(at), 0);
-    const long style = send(box_, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at));
+    const long partner = boxSend(box_, Sci::SCI_BRACEMATCH, static_cast<unsigned long>(at), 0);
+    const long style = boxSend(box_, Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(at));
     if (style != fontFrom_) {
         fontFrom_ = takeFontOf(box_, style, Sci::STYLE_BRACELIGHT);
         takeFontOf(box_, style, Sci::STYLE_BRACEBAD);
     }
     if (partner < 0) {
-        send(box_, Sci::SCI_BRACEBADLIGHT, static_cast<unsigned long>(at));
+        boxSend(box_, Sci::SCI_BRACEBADLIGHT, static_cast<unsigned long>(at));
     } else {
-        send(box_, Sci::SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(at), partner);
+        boxSend(box_, Sci::SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(at), partner);
     }
 }
 

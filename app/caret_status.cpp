@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "app/box_send.h"
 #include "app/code_style_edit.h"
 
 namespace quillet {
@@ -11,13 +12,8 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-long send(const CodeStyleEdit& box, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0) {
-    return box.SendScintilla(message, wParam, lParam);
-}
-
 long characters(const CodeStyleEdit& box, long start, long end) {
-    return send(box, Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
+    return boxSend(box, Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end);
 }
 
 }  // namespace
@@ -36,15 +32,16 @@ CaretStatus::CaretStatus(CodeStyleEdit& box, QStatusBar& bar)
 }
 
 void CaretStatus::update() {
-    const long caret = send(box_, Sci::SCI_GETCURRENTPOS);
-    const long line = send(box_, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long lineStart = send(box_, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long caret = boxSend(box_, Sci::SCI_GETCURRENTPOS);
+    const long line = boxSend(box_, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart =
+        boxSend(box_, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     place_->setText(
         QStringLiteral("行 %1，列 %2").arg(line + 1).arg(characters(box_, lineStart, caret) + 1));
 
     // Counting a large selection's characters is worth doing once, not per scroll.
-    const std::pair selection{send(box_, Sci::SCI_GETSELECTIONSTART),
-                              send(box_, Sci::SCI_GETSELECTIONEND)};
+    const std::pair selection{boxSend(box_, Sci::SCI_GETSELECTIONSTART),
+                              boxSend(box_, Sci::SCI_GETSELECTIONEND)};
     if (selection == counted_) return;
     counted_ = selection;
     const auto [start, end] = selection;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/box_send.h"
 #include "app/code_style_edit.h"
 
 namespace quillet {
@@ -12,31 +13,26 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-long send(const CodeStyleEdit& box, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0) {
-    return box.SendScintilla(message, wParam, lParam);
-}
-
 }  // namespace
 
 void goToLine(CodeStyleEdit& box, int line) {
-    const long last = std::max(send(box, Sci::SCI_GETLINECOUNT) - 1, 0L);
+    const long last = std::max(boxSend(box, Sci::SCI_GETLINECOUNT) - 1, 0L);
     const auto target = static_cast<unsigned long>(std::clamp<long>(line - 1, 0, last));
-    send(box, Sci::SCI_GOTOPOS,
-         static_cast<unsigned long>(send(box, Sci::SCI_GETLINEINDENTPOSITION, target)));
-    send(box, Sci::SCI_CHOOSECARETX);
-    const long visible = send(box, Sci::SCI_VISIBLEFROMDOCLINE, target);
-    const long onScreen = send(box, Sci::SCI_LINESONSCREEN);
-    send(box, Sci::SCI_SETFIRSTVISIBLELINE,
-         static_cast<unsigned long>(std::max(visible - onScreen / 2, 0L)));
+    boxSend(box, Sci::SCI_GOTOPOS,
+            static_cast<unsigned long>(boxSend(box, Sci::SCI_GETLINEINDENTPOSITION, target)));
+    boxSend(box, Sci::SCI_CHOOSECARETX);
+    const long visible = boxSend(box, Sci::SCI_VISIBLEFROMDOCLINE, target);
+    const long onScreen = boxSend(box, Sci::SCI_LINESONSCREEN);
+    boxSend(box, Sci::SCI_SETFIRSTVISIBLELINE,
+            static_cast<unsigned long>(std::max(visible - onScreen / 2, 0L)));
     box.setFocus(Qt::OtherFocusReason);
 }
 
 void askAndGoToLine(QWidget* parent, CodeStyleEdit& box) {
-    const long caret = send(box, Sci::SCI_GETCURRENTPOS);
+    const long caret = boxSend(box, Sci::SCI_GETCURRENTPOS);
     const long current =
-        send(box, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)) + 1;
-    const long count = send(box, Sci::SCI_GETLINECOUNT);
+        boxSend(box, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)) + 1;
+    const long count = boxSend(box, Sci::SCI_GETLINECOUNT);
     bool ok = false;
     const int line = QInputDialog::getInt(parent, QStringLiteral("转到行"),
                                           QStringLiteral("行号（1 - %1）：").arg(count),

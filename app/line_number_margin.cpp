@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/box_send.h"
 #include "app/code_style_edit.h"
 
 namespace quillet {
@@ -10,11 +11,6 @@ namespace quillet {
 namespace {
 
 using Sci = QsciScintillaBase;
-
-long send(const CodeStyleEdit& box, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0) {
-    return box.SendScintilla(message, wParam, lParam);
-}
 
 int digitsOf(long n) {
     int digits = 1;
@@ -28,7 +24,7 @@ LineNumberMargin::LineNumberMargin(CodeStyleEdit& box, int margin)
     : box_(box),
       margin_(margin),
       least_(static_cast<int>(
-          send(box, Sci::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin)))) {
+          boxSend(box, Sci::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin)))) {
     connect(&box, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int, const char*, int, int linesAdded, int, int, int, int, int) {
                 if (linesAdded != 0) fit();
@@ -38,17 +34,17 @@ LineNumberMargin::LineNumberMargin(CodeStyleEdit& box, int margin)
 }
 
 void LineNumberMargin::fit() {
-    const int digits = digitsOf(send(box_, Sci::SCI_GETLINECOUNT));
-    const int zoom = static_cast<int>(send(box_, Sci::SCI_GETZOOM));
+    const int digits = digitsOf(boxSend(box_, Sci::SCI_GETLINECOUNT));
+    const int zoom = static_cast<int>(boxSend(box_, Sci::SCI_GETZOOM));
     if (digits == digits_ && zoom == zoom_) return;
     digits_ = digits;
     zoom_ = zoom;
     // Room for the number and a little on each side of it.
     const std::string widest = "_" + std::string(static_cast<std::size_t>(digits), '9');
-    const long text = send(box_, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
-                           reinterpret_cast<long>(widest.c_str()));
-    send(box_, Sci::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin_),
-         std::max<long>(least_, text));
+    const long text = boxSend(box_, Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER,
+                              reinterpret_cast<long>(widest.c_str()));
+    boxSend(box_, Sci::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin_),
+            std::max<long>(least_, text));
 }
 
 }  // namespace quillet

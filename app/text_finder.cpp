@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/box_send.h"
 #include "app/code_style_edit.h"
 
 namespace quillet {
@@ -9,11 +10,6 @@ namespace quillet {
 namespace {
 
 using Sci = QsciScintillaBase;
-
-long send(const CodeStyleEdit& box, unsigned int message, unsigned long wParam = 0,
-          long lParam = 0) {
-    return box.SendScintilla(message, wParam, lParam);
-}
 
 std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -23,20 +19,20 @@ std::string_view view(const QByteArray& bytes) {
 
 std::string_view TextFinder::text() const {
     // The engine closes its gap so the whole text lies in one piece.
-    const auto* bytes = reinterpret_cast<const char*>(send(box_, Sci::SCI_GETCHARACTERPOINTER));
-    return {bytes, static_cast<std::size_t>(send(box_, Sci::SCI_GETLENGTH))};
+    const auto* bytes = reinterpret_cast<const char*>(boxSend(box_, Sci::SCI_GETCHARACTERPOINTER));
+    return {bytes, static_cast<std::size_t>(boxSend(box_, Sci::SCI_GETLENGTH))};
 }
 
 void TextFinder::select(ByteRange range) const {
-    send(box_, Sci::SCI_SETSEL, range.start, static_cast<long>(range.end));
-    send(box_, Sci::SCI_SCROLLRANGE, range.start, static_cast<long>(range.end));
+    boxSend(box_, Sci::SCI_SETSEL, range.start, static_cast<long>(range.end));
+    boxSend(box_, Sci::SCI_SCROLLRANGE, range.start, static_cast<long>(range.end));
 }
 
 TextFinder::Result TextFinder::find(const QString& what, SearchOptions options, bool forward) {
     const QByteArray needle = what.toUtf8();
     const std::string_view haystack = text();
-    const auto selStart = static_cast<std::size_t>(send(box_, Sci::SCI_GETSELECTIONSTART));
-    const auto selEnd = static_cast<std::size_t>(send(box_, Sci::SCI_GETSELECTIONEND));
+    const auto selStart = static_cast<std::size_t>(boxSend(box_, Sci::SCI_GETSELECTIONSTART));
+    const auto selEnd = static_cast<std::size_t>(boxSend(box_, Sci::SCI_GETSELECTIONEND));
 
     std::optional<ByteRange> found = forward
                                          ? findForward(haystack, view(needle), selEnd, options)
@@ -53,8 +49,8 @@ TextFinder::Result TextFinder::find(const QString& what, SearchOptions options, 
 }
 
 bool TextFinder::selectionMatches(const QByteArray& needle, SearchOptions options) const {
-    const auto selStart = static_cast<std::size_t>(send(box_, Sci::SCI_GETSELECTIONSTART));
-    const auto selEnd = static_cast<std::size_t>(send(box_, Sci::SCI_GETSELECTIONEND));
+    const auto selStart = static_cast<std::size_t>(boxSend(box_, Sci::SCI_GETSELECTIONSTART));
+    const auto selEnd = static_cast<std::size_t>(boxSend(box_, Sci::SCI_GETSELECTIONEND));
     if (selEnd - selStart != static_cast<std::size_t>(needle.size())) return false;
     const std::optional<ByteRange> at = findForward(text(), view(needle), selStart, options);
     return at && at->start == selStart;
@@ -65,10 +61,11 @@ TextFinder::Result TextFinder::replace(const QString& what, const QString& with,
     const QByteArray needle = what.toUtf8();
     if (!needle.isEmpty() && selectionMatches(needle, options)) {
         const QByteArray replacement = with.toUtf8();
-        send(box_, Sci::SCI_TARGETFROMSELECTION);
-        send(box_, Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
-             reinterpret_cast<long>(replacement.constData()));
-        send(box_, Sci::SCI_GOTOPOS, static_cast<unsigned long>(send(box_, Sci::SCI_GETTARGETEND)));
+        boxSend(box_, Sci::SCI_TARGETFROMSELECTION);
+        boxSend(box_, Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
+                reinterpret_cast<long>(replacement.constData()));
+        boxSend(box_, Sci::SCI_GOTOPOS,
+                static_cast<unsigned long>(boxSend(box_, Sci::SCI_GETTARGETEND)));
     }
     return find(what, options, true);
 }
@@ -84,13 +81,13 @@ int TextFinder::replaceAll(const QString& what, const QString& with, SearchOptio
     if (matches.empty()) return 0;
 
     // From the last match back, so the places still to replace keep their offsets.
-    send(box_, Sci::SCI_BEGINUNDOACTION);
+    boxSend(box_, Sci::SCI_BEGINUNDOACTION);
     for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
-        send(box_, Sci::SCI_SETTARGETRANGE, m->start, static_cast<long>(m->end));
-        send(box_, Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
-             reinterpret_cast<long>(replacement.constData()));
+        boxSend(box_, Sci::SCI_SETTARGETRANGE, m->start, static_cast<long>(m->end));
+        boxSend(box_, Sci::SCI_REPLACETARGET, static_cast<unsigned long>(replacement.size()),
+                reinterpret_cast<long>(replacement.constData()));
     }
-    send(box_, Sci::SCI_ENDUNDOACTION);
+    boxSend(box_, Sci::SCI_ENDUNDOACTION);
     return static_cast<int>(matches.size());
 }
 
