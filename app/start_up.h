@@ -1,6 +1,7 @@
 #pragma once
 
-class QStringList;
+#include <QStringList>
+
 class QTranslator;
 
 namespace quillet {
