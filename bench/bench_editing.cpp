@@ -31,10 +31,12 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+const int kLines = benchSize(100000, 1000);
+
 // 100,000 lines of PHP with Chinese text; "$total" 10,000 times, on every tenth line.
 std::string document() {
     std::string text = "<?php $total = 0;\n";
-    for (int i = 1; i < 100000; ++i) {
+    for (int i = 1; i < kLines; ++i) {
         text += i % 10 == 0 ? "$sum += " + std::to_string(i) + "; $total++; // 合计\n"
                             : "echo strlen(\"第" + std::to_string(i) + "行\"), PHP_EOL;\n";
     }
