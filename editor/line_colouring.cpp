@@ -145,9 +145,13 @@ void SyntaxEditor::colourLine(int line) {
 }
 
 void SyntaxEditor::styleBytes(std::string_view normalised, std::string& styles) {
+    const bool plain = isPlainGbk(normalised);
+    if (plain && std::all_of(rules_.begin(), rules_.end(), [](bool r) { return r; })) {
+        styleByRules(normalised, styles);
+        return;
+    }
     TokenViews& tokens = lineTokens_;
     tokens.clear();
-    const bool plain = isPlainGbk(normalised);
     cutLine(normalised, plain, tokens);
     for (std::size_t i = 1; i <= tokens.size(); ++i) {
         const int style = styleOf(static_cast<int>(i), tokens, plain);
