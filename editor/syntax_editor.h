@@ -101,7 +101,7 @@ class SyntaxEditor {
     void normaliseLine(Text& line);
     void cutLine(std::string_view line, bool plain, TokenViews& tokens);
     int styleOf(int index, const TokenViews& tokens, bool plain);
-    void styleBytes(std::string_view normalised, std::string& styles);
+    void styleBytes(std::string_view normalised, bool plain, std::string& styles);
     void styleByRules(std::string_view line, std::string& styles);
     bool followedByParen(int index, const TokenViews& tokens, bool plain);
 
