@@ -1,4 +1,5 @@
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "editor/syntax_editor.h"
 
@@ -7,6 +8,13 @@ namespace {
 
 // Style numbers, as the classifier gives them.
 enum : char { kString = 3, kComment = 4, kCall = 5, kOther = 6, kDelimiter = 7, kNumber = 8 };
+
+// Eight bytes at a time: tokens are short, and whatever is written past a
+// token's end is written over by the tokens after it.
+void paint(char* at, std::size_t length, char style) {
+    const std::uint64_t word = 0x0101010101010101ull * static_cast<unsigned char>(style);
+    for (std::size_t k = 0; k < length; k += 8) std::memcpy(at + k, &word, 8);
+}
 
 }  // namespace
 
@@ -21,9 +29,42 @@ void SyntaxEditor::styleByRules(std::string_view line, std::string& styles) {
         styles.append(line.size(), kComment);
         return;
     }
-    std::vector<RuleToken>& tokens = ruleTokens_;
-    tokens.clear();
-    RuleToken pending{0, 0, false, 0};
+    styles.resize(first + line.size() + 8);
+    char* out = styles.data() + first;
+
+    // Tokens alternate: a run of characters, then one delimiter character.
+    // A run that passes no earlier rule is a call when the next token that
+    // passes the delimiter test is "(": it waits for that token.
+    std::size_t runStart = 0;
+    bool runDelimiter = false;  // a delimiter character stands in the run
+    int runQuotes = 0;
+    std::size_t waiting = 0, waitingLength = 0;
+    auto delimiterToken = [&](std::string_view token) {
+        if (waitingLength > 0 && token == "(")
+            for (std::size_t k = 0; k < waitingLength; ++k) out[waiting + k] = kCall;
+        waitingLength = 0;
+    };
+    auto endRun = [&](std::size_t end) {
+        const std::size_t length = end - runStart;
+        if (length == 0) return;
+        const std::string_view run = line.substr(runStart, length);
+        char style = kOther;
+        if (runQuotes >= 2) {
+            style = kString;
+        } else if (runDelimiter) {
+            style = kDelimiter;
+        } else if (numberRule(run)) {
+            style = kNumber;
+        }
+        paint(out + runStart, length, style);
+        if (runDelimiter) {
+            delimiterToken(run);
+        } else if (runQuotes < 2) {
+            waiting = runStart;
+            waitingLength = length;
+        }
+    };
+
     bool inString = false;
     for (std::size_t at = 0; at < line.size();) {
         const auto lead = static_cast<unsigned char>(line[at]);
@@ -31,38 +72,20 @@ void SyntaxEditor::styleByRules(std::string_view line, std::string& styles) {
         const bool delimiter = n == 1 ? asciiDelimiters_[lead] : anyDelimiter(line.substr(at, 2));
         if (lead == '"') inString = !inString;
         if (!inString && delimiter) {
-            if (pending.length > 0) tokens.push_back(pending);
-            tokens.push_back({at, n, true, 0});
-            pending = {at + n, 0, false, 0};
+            endRun(at);
+            paint(out + at, n, kDelimiter);
+            delimiterToken(line.substr(at, n));
+            runStart = at + n;
+            runDelimiter = false;
+            runQuotes = 0;
         } else {
-            pending.length += n;
-            pending.delimiter = pending.delimiter || delimiter;
-            pending.quotes += lead == '"' ? 1 : 0;
+            runDelimiter = runDelimiter || delimiter;
+            runQuotes += lead == '"' ? 1 : 0;
         }
         at += n;
     }
-    if (pending.length > 0) tokens.push_back(pending);
-
-    // Backwards, so that each token knows whether the first delimiter token
-    // after it is "(".
+    endRun(line.size());
     styles.resize(first + line.size());
-    bool parenNext = false;
-    for (std::size_t i = tokens.size(); i-- > 0;) {
-        const RuleToken& t = tokens[i];
-        const std::string_view text = line.substr(t.start, t.length);
-        char style = kOther;
-        if (t.quotes >= 2) {
-            style = kString;
-        } else if (t.delimiter) {
-            style = kDelimiter;
-        } else if (parenNext) {
-            style = kCall;
-        } else if (numberRule(text)) {
-            style = kNumber;
-        }
-        std::fill_n(styles.begin() + static_cast<std::ptrdiff_t>(first + t.start), t.length, style);
-        if (t.delimiter) parenNext = text == "(";
-    }
 }
 
 }  // namespace quillet

@@ -129,14 +129,7 @@ class SyntaxEditor {
     std::array<Engine, kTests> attached_;  // what attach made: the rules stand for these
     std::array<bool, kTests> rules_{};
     std::array<bool, 128> asciiDelimiters_{};  // the delimiter pattern's answers, while ruled
-    struct RuleToken {
-        std::size_t start;
-        std::size_t length;
-        bool delimiter;  // a delimiter character stands in it
-        int quotes;
-    };
-    std::vector<RuleToken> ruleTokens_;  // reused from line to line
-    TokenViews lineTokens_;              // reused from line to line
+    TokenViews lineTokens_;                    // reused from line to line
     std::string pendingStyles_;
     int pendingStart_ = -1;
     LineChanges changes_;
