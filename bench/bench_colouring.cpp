@@ -4,7 +4,9 @@
 //  (c) the colouring work of one keystroke near the start and the end of a
 //      100,000-line document,
 //  (d) key to screen on that document: a shown box with its accessible text
-//      in use, from the key press until the coloured line is painted.
+//      in use, from the key press until the coloured line is painted,
+//  (e) loading 2.6 MB into a box, with and without the line character index
+//      that keeps (d) flat.
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/char_offsets.h"
 #include "app/code_style_edit.h"
 #include "app/start_up.h"
 #include "bench/bench_scale.h"
@@ -111,6 +114,20 @@ std::string bigDocument(int lines) {
         text += line;
     }
     return text;
+}
+
+// Median time of SCI_SETTEXT into a fresh UTF-8 box.
+double loading(const std::string& text, bool indexed) {
+    std::vector<double> samples;
+    for (int i = 0; i < 9; ++i) {
+        QsciScintillaBase box;
+        box.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+        if (indexed) allocateCharIndex(box);
+        const auto start = Clock::now();
+        box.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
+        samples.push_back(msSince(start));
+    }
+    return median(samples);
 }
 
 // Median time from a key press at the end of `line` to the painted,
@@ -208,5 +225,12 @@ int main(int argc, char** argv) {
             "    %-16s  line 10: %7.2f ms  line %d: %7.2f ms  end/start %5.2f (goal <= 1.2)\n",
             name, start, lines - 10, end, end / start);
     }
+
+    std::string large;
+    while (large.size() < 2600000) large += text;
+    large.resize(2600000);
+    std::printf("(e) loading %.1f MB (median of 9): %.1f ms without the index, %.1f ms with it\n",
+                static_cast<double>(large.size()) / 1e6, loading(large, false),
+                loading(large, true));
     return 0;
 }

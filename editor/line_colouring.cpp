@@ -92,9 +92,11 @@ std::string charStyles(const LineImage& image, const std::vector<CharLook>& look
     return styles;
 }
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// ASCII with no line end in it: plain GBK as it stands.
+bool isPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != '\r' && c != '\n';
+    });
 }
 
 }  // namespace
@@ -144,10 +146,13 @@ void SyntaxEditor::colourLine(int line) {
     busy = false;
 }
 
-void SyntaxEditor::styleBytes(std::string_view normalised, std::string& styles) {
+void SyntaxEditor::styleBytes(std::string_view normalised, bool plain, std::string& styles) {
+    if (plain && std::all_of(rules_.begin(), rules_.end(), [](bool r) { return r; })) {
+        styleByRules(normalised, styles);
+        return;
+    }
     TokenViews& tokens = lineTokens_;
     tokens.clear();
-    const bool plain = isPlainGbk(normalised);
     cutLine(normalised, plain, tokens);
     for (std::size_t i = 1; i <= tokens.size(); ++i) {
         const int style = styleOf(static_cast<int>(i), tokens, plain);
@@ -174,36 +179,35 @@ void SyntaxEditor::flushStyles(const CodeBox& b) {
 void SyntaxEditor::recolourLine(int line, bool normalise) {
     const CodeBox b = box();
     const int start = b.positionFromLine(line);
-    const int end = b.lineEndPosition(line);
+    int end = b.lineEndPosition(line);
     std::string& queued = stylesFrom(b, start);
     const std::string_view view = b.rangeView(start, end);
 
-    if (isAscii(view)) {
+    if (isPlainAscii(view)) {
         // Nothing to normalise, and every byte is a character on both sides:
         // the line is read where the box keeps it.
-        styleBytes(view, queued);
+        styleBytes(view, true, queued);
     } else {
         const std::string utf8(view);  // the edits below move the box's bytes
         const LineImage image = makeLineImage(utf8);
         Text text = image.gbk;
         normaliseLine(text);
         std::string styles;
-        styleBytes(text, styles);
+        styleBytes(text, isPlainGbk(text), styles);
         const std::vector<CharLook> looks = lookOfChars(image, text, styles);
         const bool edit = normalise && std::any_of(looks.begin(), looks.end(),
                                                    [](const CharLook& l) { return l.replacement; });
         if (edit) {
             flushStyles(b);
             replaceChars(b, start, image, looks);
+            end = b.lineEndPosition(line);
         }
         stylesFrom(b, start) += charStyles(image, looks, edit);
     }
     // The line end keeps its styles; they go along so that the run goes on.
     const int length = b.lineLength(line);
-    const int next = b.positionFromLine(line) + length;
-    std::string& styles = stylesFrom(b, b.lineEndPosition(line));
-    for (int p = b.lineEndPosition(line); p < next; ++p)
-        styles.push_back(static_cast<char>(b.styleAt(p)));
+    std::string& styles = stylesFrom(b, end);
+    for (int p = end; p < start + length; ++p) styles.push_back(static_cast<char>(b.styleAt(p)));
     b.setLineState(line, length);
 }
 

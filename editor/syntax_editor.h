@@ -107,7 +107,8 @@ class SyntaxEditor {
     void normaliseLine(Text& line);
     void cutLine(std::string_view line, bool plain, TokenViews& tokens);
     int styleOf(int index, const TokenViews& tokens, bool plain);
-    void styleBytes(std::string_view normalised, std::string& styles);
+    void styleBytes(std::string_view normalised, bool plain, std::string& styles);
+    void styleByRules(std::string_view line, std::string& styles);
     bool followedByParen(int index, const TokenViews& tokens, bool plain);
 
     CodeBox box() const { return CodeBox(controlId); }
@@ -133,7 +134,8 @@ class SyntaxEditor {
     std::array<Engine, kTests> asked_;     // whose answers memo_ holds
     std::array<Engine, kTests> attached_;  // what attach made: the rules stand for these
     std::array<bool, kTests> rules_{};
-    TokenViews lineTokens_;  // reused from line to line
+    std::array<bool, 128> asciiDelimiters_{};  // the delimiter pattern's answers, while ruled
+    TokenViews lineTokens_;                    // reused from line to line
     std::string pendingStyles_;
     int pendingStart_ = -1;
     LineChanges changes_;

@@ -71,7 +71,12 @@ void SyntaxEditor::followPatterns() {
         rules_[t] = !engine.empty() && engine.is(attached_[t]);
         changed = true;
     }
-    if (changed) memo_.clear();
+    if (!changed) return;
+    memo_.clear();
+    if (rules_[static_cast<std::size_t>(TokenTest::Delimiter)]) {
+        for (std::size_t c = 0; c < asciiDelimiters_.size(); ++c)
+            asciiDelimiters_[c] = delimiterRegex.test(Text(1, static_cast<char>(c)));
+    }
 }
 
 // The pattern's own answer, asked once and kept in the text's answers.

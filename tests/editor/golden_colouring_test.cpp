@@ -10,6 +10,7 @@
 
 #include "editor/scintilla_messages.h"
 #include "support/box_fixture.h"
+#include "text/gbk_literal.h"
 
 namespace quillet {
 namespace {
@@ -114,6 +115,32 @@ TEST_F(GoldenColouring, CorpusId3v2) {
         readFile(std::string(QUILLET_SHARED_DIR) + "/corpus/php/module.tag.id3v2.php");
     ASSERT_FALSE(text.empty());
     run("module.tag.id3v2.php", text);
+}
+
+// The colouring walks a line once where the tokenizer and the classifier
+// take turns; on every line of real code they agree.
+TEST_F(GoldenColouring, CorpusAsTheTokenizerAndClassifierSeeIt) {
+    SyntaxEditor oracle;
+    oracle.attach(0, BoxId{});
+    for (const char* name :
+         {"tcpdf.php", "qrcode.php", "module.tag.id3v2.php", "module.audio-video.quicktime.php"}) {
+        setText(withCrLf(readFile(std::string(QUILLET_SHARED_DIR) + "/corpus/php/" + name)));
+        const CodeBox b = ops();
+        ASSERT_GT(b.getLineCount(), 2000) << name;
+        for (int line = 0; line < b.getLineCount(); ++line) {
+            const std::string text = lineText(line);
+            Text gbkLine = gbk(text);
+            if (gbkLine.size() != text.size()) continue;  // not ASCII: the golden files hold those
+            TokenList tokens;
+            std::vector<StyleRun> runs;
+            oracle.tokenizeLine(gbkLine, tokens);
+            oracle.classifyTokens(tokens, runs);
+            std::string expected;
+            for (const auto& r : runs)
+                expected.append(r.text.size(), static_cast<char>('0' + r.style));
+            ASSERT_EQ(lineStyles(line), expected) << name << " line " << line + 1;
+        }
+    }
 }
 
 // Typed by keys, as the user does: the full-width punctuation goes in as it
