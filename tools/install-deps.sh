@@ -13,6 +13,9 @@ packages=(
     xvfb xauth x11-apps x11-utils libxcb1-dev libxcb-damage0-dev
     python3
     lintian appstream desktop-file-utils xdotool
+    # The Windows runtime: PHP's source package, cross-built and run under wine.
+    dpkg-dev patch gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+    libz-mingw-w64-dev mingw-w64-tools wine wine64
 )
 
 missing=()
