@@ -73,6 +73,8 @@ work="$target.partial"
 rm -rf "$work" "$target"
 # apt-get checked the files against the archive's signed index already.
 dpkg-source --no-check -x "$download/php8.2_${chosen}.dsc" "$work" >&2
+# dpkg-source leaves a copy of the upstream tarball beside what it unpacks.
+rm -f "$cache/php8.2_${upstream}.orig.tar."*
 patch -d "$work" -p1 --batch --forward --quiet < "$patch_file" >&2
 echo "$chosen" > "$work/.debian-version"
 touch "$work/.ready"

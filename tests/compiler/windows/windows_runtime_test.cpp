@@ -91,9 +91,11 @@ class WindowsFolder {
     }
 
   private:
-    // Wine takes the command line's bytes as UTF-8 only in a UTF-8 locale.
-    inline static const std::vector<std::string> kEnvironment = {"QUILLET_PARITY=yes",
-                                                                 "LC_ALL=C.UTF-8"};
+    // The prefix the first test made, wine's messages off; wine takes the
+    // command line's bytes as UTF-8 only in a UTF-8 locale.
+    inline static const std::vector<std::string> kEnvironment = {
+        "WINEPREFIX=" QUILLET_WINE_PREFIX, "WINEDEBUG=-all", "QUILLET_PARITY=yes",
+        "LC_ALL=C.UTF-8"};
     TempFolder folder_;
 };
 
