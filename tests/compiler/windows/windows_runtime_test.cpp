@@ -80,10 +80,14 @@ class WindowsFolder {
     std::string file(const std::string& name) const { return folder_.path() + "/" + name; }
     // A file from tests/compiler, put in the folder under its own name.
     void copy(const std::string& path) const { writeText(file(baseName(path)), source(path)); }
-    // The runtime under wine, run in the folder.
+    // The runtime under wine, run in the folder. Its input comes from a
+    // file: PHP for Windows peeks at a pipe before reading it, and wine's
+    // PeekNamedPipe cannot peek at a Unix pipe, so a script would read none.
     ProcessResult runWindows(std::vector<std::string> args, const std::string& input = {}) const {
-        args.insert(args.begin(), {"wine", "runtime.exe"});
-        return runProcess(args, folder_.path(), input, kEnvironment);
+        writeText(file("stdin.txt"), input);
+        args.insert(args.begin(),
+                    {"sh", "-c", "exec \"$0\" \"$@\" < stdin.txt", "wine", "runtime.exe"});
+        return runProcess(args, folder_.path(), {}, kEnvironment);
     }
     ProcessResult runLinux(std::vector<std::string> args, const std::string& input = {}) const {
         args.insert(args.begin(), "php");
@@ -179,6 +183,20 @@ TEST(WindowsRuntime, CarriesItsExtensions) {
     EXPECT_EQ(result.out,
               "Core date pcre hash json random Reflection SPL standard ctype tokenizer filter "
               "bcmath calendar zlib mbstring iconv");
+}
+
+// PCRE's JIT compiles patterns to machine code at run time: it works under
+// wine, so the runtime has it on, as `php` has.
+TEST(WindowsRuntime, MatchesWithPcreJit) {
+    WindowsFolder folder;
+    writeText(folder.file("jit.php"),
+              "<?php var_dump(PCRE_JIT_SUPPORT, ini_get('pcre.jit'));\n"
+              "var_dump(preg_match('/(\\d+)-(\\d+)$/', str_repeat('x', 100000) . '12-34', $m), "
+              "$m[2], preg_last_error_msg());");
+    const ProcessResult result = folder.runWindows({"jit.php"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "bool(true)\nstring(1) \"1\"\nint(1)\nstring(2) \"34\"\nstring(8) \"No error\"\n");
 }
 
 }  // namespace
