@@ -25,6 +25,10 @@ struct Difference {
 // The folder as wine shows it to Windows programs: drive Z: is the root.
 const Difference kPaths{"{folder}/", "{folder}\\",
                         "paths: wine shows the folder as Z:\\ and its path with \\"};
+// PHP's shared memory on Windows (TSRM's shmget) counts the pointer to its
+// descriptor in the segment's size.
+const Difference kShmopSize{"int(64)\n", "int(72)\n",
+                            "shmop_size() on Windows counts PHP's 8-byte descriptor pointer"};
 // posix is a Unix-only extension.
 const Difference kNoPosix{"no tty,no tty\n", "",
                           "posix_isatty() does not exist on Windows: a fatal error ends the "
@@ -152,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowsCase{"windows/scripts/server_basics.php", 0}, WindowsCase{"fibers.php", 0},
         WindowsCase{"language_edges.php", 0}, WindowsCase{"windows/scripts/date_zone.php", 0},
         WindowsCase{"windows/scripts/file_io.php", 0},
-        WindowsCase{"windows/scripts/encodings.php", 0}),
+        WindowsCase{"windows/scripts/encodings.php", 0},
+        WindowsCase{"windows/scripts/more_extensions.php", 0, {}, {}, {}, {kShmopSize}}),
     [](const ::testing::TestParamInfo<WindowsCase>& info) {
         std::string name = baseName(info.param.script);
         name = name.substr(0, name.size() - 4);
@@ -177,12 +182,13 @@ TEST(WindowsRuntime, ConvertsGbkThroughMbstring) {
 // the Linux runtime that is plain C or has a mingw library.
 TEST(WindowsRuntime, CarriesItsExtensions) {
     WindowsFolder folder;
-    writeText(folder.file("ext.php"), "<?php echo implode(' ', get_loaded_extensions());");
+    writeText(folder.file("ext.php"),
+              "<?php $e = get_loaded_extensions(); sort($e); echo implode(' ', $e);");
     const ProcessResult result = folder.runWindows({"ext.php"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-              "Core date pcre hash json random Reflection SPL standard ctype tokenizer filter "
-              "bcmath calendar zlib mbstring iconv");
+              "Core Reflection SPL bcmath calendar ctype date exif filter ftp hash iconv json "
+              "mbstring pcre random session shmop standard tokenizer zlib");
 }
 
 // PCRE's JIT compiles patterns to machine code at run time: it works under
