@@ -1,16 +1,20 @@
 #include "compiler/engine.h"
 
 #include <errno.h>
-#include <poll.h>
 #include <stdio.h>
 #include <string.h>
+#ifdef _WIN32
+#include <io.h> /* PHP's headers bring <windows.h> */
+#else
+#include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+#endif
 
 #include <SAPI.h>
 #include <php.h>
 #include <php_main.h>
 #include <php_variables.h>
-#include <sys/prctl.h>
 #include <zend_constants.h>
 #include <zend_stream.h>
 #include <ext/standard/dl.h>
@@ -24,6 +28,14 @@ static const struct quillet_script* current_script;
 static size_t write_stdout(const char* text, size_t length) {
     size_t done = 0;
     while (done < length) {
+#ifdef _WIN32
+        /* Windows' write takes an unsigned int and never asks to wait. */
+        size_t chunk = length - done < 0x40000000u ? length - done : 0x40000000u;
+        int n = _write(STDOUT_FILENO, text + done, (unsigned)chunk);
+        if (n >= 0) {
+            done += (size_t)n;
+        } else if (errno != EINTR) {
+#else
         ssize_t n = write(STDOUT_FILENO, text + done, length - done);
         if (n >= 0) {
             done += (size_t)n;
@@ -31,6 +43,7 @@ static size_t write_stdout(const char* text, size_t length) {
             struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
             poll(&out, 1, -1);
         } else if (errno != EINTR) {
+#endif
             EG(exit_status) = 255;
             php_handle_aborted_connection();
             break;
@@ -106,7 +119,13 @@ PHP_FUNCTION(cli_set_process_title) {
     ZEND_PARSE_PARAMETERS_START(1, 1)
     Z_PARAM_STRING(title, length)
     ZEND_PARSE_PARAMETERS_END();
-    if (length >= sizeof process_title || prctl(PR_SET_NAME, title) != 0) {
+#ifdef _WIN32
+    /* As the CLI does on Windows: the title of the console window. */
+    const int failed = length >= sizeof process_title || !SetConsoleTitleA(title);
+#else
+    const int failed = length >= sizeof process_title || prctl(PR_SET_NAME, title) != 0;
+#endif
+    if (failed) {
         php_error_docref(NULL, E_WARNING, "cli_set_process_title had an error: %s",
                          length >= sizeof process_title ? "title too long" : strerror(errno));
         RETURN_FALSE;

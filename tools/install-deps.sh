@@ -15,6 +15,9 @@ packages=(
     python3 unicode-data
     clang libclang-rt-14-dev
     lintian appstream desktop-file-utils xdotool
+    # The Windows runtime: PHP's source package, cross-built and run under wine.
+    dpkg-dev patch gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+    libz-mingw-w64-dev mingw-w64-tools wine wine64
 )
 
 missing=()

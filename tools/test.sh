@@ -5,13 +5,17 @@
 #   tools/test.sh --sanitize   the same under AddressSanitizer + UBSan, in
 #                              build-asan/, without the benchmarks
 # A test that fails, runs past its timeout or is skipped fails the run.
+# The first also cross-builds the Windows runtime (kept in .cache/windows/)
+# and runs its tests under wine; sanitizers do not apply to it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=OFF
+windows=ON
 build=build
 if [ "${1:-}" = "--sanitize" ]; then
     sanitize=ON
+    windows=OFF
     build=build-asan
 fi
 
@@ -21,7 +25,8 @@ elif ! tools/install-deps.sh --check; then
     sudo tools/install-deps.sh
 fi
 
-cmake -S . -B "$build" -G Ninja -DQUILLET_WERROR=ON -DQUILLET_SANITIZE="$sanitize"
+cmake -S . -B "$build" -G Ninja -DQUILLET_WERROR=ON -DQUILLET_SANITIZE="$sanitize" \
+    -DQUILLET_WINDOWS="$windows"
 cmake --build "$build"
 log="$build/ctest.log"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" | tee "$log"
