@@ -1,8 +1,5 @@
 #include "compiler/runtime_cache.h"
 
-#include "compiler/cache_places.h"
-#include "compiler/checked_marks.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -12,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "compiler/cache_places.h"
+#include "compiler/checked_marks.h"
 
 namespace quillet {
 namespace {
@@ -191,11 +191,7 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
     return 0;
 }
 
-}  // namespace
-
-bool runtimeIsComplete(const std::string& folder, uid_t uid) {
-    struct stat info;
-    if (::lstat(folder.c_str(), &info) != 0 || !ownFolder(info, uid)) return false;
+bool folderIsAsUnpacked(const std::string& folder, uid_t uid) {
     Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     Descriptor list(::openat(root.get(), kManifest, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     std::string manifest;
@@ -214,6 +210,21 @@ bool runtimeIsComplete(const std::string& folder, uid_t uid) {
         start = end + 1;
     }
     return true;
+}
+
+}  // namespace
+
+RuntimeState runtimeState(const std::string& folder, uid_t uid) {
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0) {
+        return errno == ENOENT ? RuntimeState::Absent : RuntimeState::Damaged;
+    }
+    return ownFolder(info, uid) && folderIsAsUnpacked(folder, uid) ? RuntimeState::Complete
+                                                                   : RuntimeState::Damaged;
+}
+
+bool runtimeIsComplete(const std::string& folder, uid_t uid) {
+    return runtimeState(folder, uid) == RuntimeState::Complete;
 }
 
 PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
@@ -245,14 +256,14 @@ PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
                 return result;
             }
         }
-        // Another run may have finished unpacking meanwhile; a folder that
-        // is still incomplete now is damaged, and is moved aside.
-        if (runtimeIsComplete(folder, uid)) {
+        // Another run may have finished unpacking meanwhile. A folder seen
+        // and found incomplete in one look is damaged, and is moved aside.
+        const RuntimeState state = runtimeState(folder, uid);
+        if (state == RuntimeState::Complete) {
             result.folder = folder;
             return result;
         }
-        struct stat info;
-        if (::lstat(folder.c_str(), &info) == 0) retire(folder);
+        if (state == RuntimeState::Damaged) retire(folder);
         std::string why = unpackInto(folder, *archive);
         if (why.empty() && !runtimeIsComplete(folder, uid))
             why = "the unpacked runtime is incomplete";

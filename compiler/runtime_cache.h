@@ -32,7 +32,10 @@ struct PreparedRuntime {
 PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
                                const Bundle& bundle);
 
-// Whether the folder holds the complete runtime as unpacked (see above).
+// Whether the folder is missing, holds the complete runtime as unpacked
+// (see above), or holds something else.
+enum class RuntimeState { Absent, Complete, Damaged };
+RuntimeState runtimeState(const std::string& folder, uid_t uid);
 bool runtimeIsComplete(const std::string& folder, uid_t uid);
 
 // Removes a folder and everything in it, following no links.
