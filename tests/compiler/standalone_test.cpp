@@ -119,8 +119,14 @@ TEST_F(Standalone, TwoFirstRunsAtOnceBothRunAndLeaveOneRuntime) {
     CachePlaces fresh;
     std::vector<ProcessResult> results(4);
     std::vector<std::thread> runs;
-    for (ProcessResult& result : results) {
-        runs.emplace_back([&] { result = run(fresh.environment()); });
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        // A copy each, in a folder of its own: the script writes a file beside it.
+        const std::string folder = debug_.file("run" + std::to_string(i));
+        fs::create_directory(folder);
+        fs::copy_file(debug_.file("standalone"), folder + "/standalone");
+        runs.emplace_back([&results, i, folder, &fresh] {
+            results[i] = runProcess({"./standalone"}, folder, {}, fresh.environment());
+        });
     }
     for (std::thread& t : runs) t.join();
     for (const ProcessResult& result : results) expectRuns(result);
