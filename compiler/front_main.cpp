@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "compiler/cache_places.h"
 #include "compiler/carried_runtime.h"
+#include "compiler/checked_marks.h"
 #include "compiler/file_io.h"
 #include "compiler/payload.h"
 #include "compiler/runtime_bundle.h"

@@ -30,7 +30,6 @@ ByteSet makeBundle(std::span<const std::uint8_t> archive, int level) {
     putLittle(out, archive.size(), 8);
     ZSTD_CCtx* context = ZSTD_createCCtx();
     ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, level);
-    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
     ZSTD_CCtx_setParameter(context, ZSTD_c_nbWorkers, 2);  // ignored where zstd has no threads
     const std::size_t header = out.size();
     out.resize(header + ZSTD_compressBound(archive.size()));

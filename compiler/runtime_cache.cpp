@@ -3,14 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "compiler/cache_places.h"
+#include "compiler/checked_marks.h"
 
 namespace quillet {
 namespace {
@@ -23,11 +24,7 @@ constexpr time_t kDay = 24 * 60 * 60;
 // unpacked; half-done folders after an hour.
 constexpr time_t kUnusedVersionAge = 30 * kDay;
 constexpr time_t kLeftoverAge = 60 * 60;
-// The checked-file marks kept in one runtime folder before they are cleared.
-constexpr int kMaxCheckedMarks = 64;
-
 constexpr const char* kManifest = "manifest";
-constexpr const char* kCheckedFolder = "checked";
 
 class Descriptor {
   public:
@@ -42,11 +39,6 @@ class Descriptor {
   private:
     int fd_;
 };
-
-std::string getenvOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string lastError() {
     return std::strerror(errno);
@@ -131,7 +123,7 @@ std::string unpackInto(const std::string& target, std::span<const std::uint8_t> 
         if (root.get() < 0) {
             problem = lastError();
         } else if (forEachFile(archive, write, problem) &&
-                   ::mkdirat(root.get(), kCheckedFolder, 0700) == 0 &&
+                   ::mkdirat(root.get(), kCheckedMarksFolder, 0700) == 0 &&
                    writeUnpacked(
                        root.get(), kManifest, 0644,
                        {reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()}) &&
@@ -199,51 +191,7 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
     return 0;
 }
 
-}  // namespace
-
-CacheEnvironment currentCacheEnvironment() {
-    return {getenvOrEmpty("XDG_CACHE_HOME"), getenvOrEmpty("HOME"), getenvOrEmpty("TMPDIR"),
-            ::geteuid()};
-}
-
-std::vector<std::string> cacheBases(const CacheEnvironment& environment) {
-    std::vector<std::string> bases;
-    const auto absolute = [](const std::string& path) { return !path.empty() && path[0] == '/'; };
-    if (absolute(environment.xdgCacheHome)) bases.push_back(environment.xdgCacheHome + "/quillet");
-    if (absolute(environment.home)) bases.push_back(environment.home + "/.cache/quillet");
-    const std::string own = "/quillet-" + std::to_string(environment.uid);
-    if (absolute(environment.tmpdir) && environment.tmpdir != "/tmp") {
-        bases.push_back(environment.tmpdir + own);
-    }
-    bases.push_back("/tmp" + own);
-    bases.push_back("/dev/shm" + own);
-    return bases;
-}
-
-std::string claimFolder(const std::string& path, uid_t uid) {
-    // The parent may be missing too (a fresh ~/.cache); one level is made.
-    const std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        ::mkdir(path.substr(0, slash).c_str(), 0700);
-    }
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return lastError();
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return lastError();
-    if (S_ISLNK(info.st_mode)) return "it is a link";
-    if (!S_ISDIR(info.st_mode)) return "it is no folder";
-    if (info.st_uid != uid) return "it belongs to another user";
-    if ((info.st_mode & 022) != 0) return "others may write to it";
-    struct statvfs fs;
-    if (::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0) {
-        return "its file system does not allow running programs";
-    }
-    if (::access(path.c_str(), W_OK | X_OK) != 0) return lastError();
-    return "";
-}
-
-bool runtimeIsComplete(const std::string& folder, uid_t uid) {
-    struct stat info;
-    if (::lstat(folder.c_str(), &info) != 0 || !ownFolder(info, uid)) return false;
+bool folderIsAsUnpacked(const std::string& folder, uid_t uid) {
     Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     Descriptor list(::openat(root.get(), kManifest, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     std::string manifest;
@@ -262,6 +210,21 @@ bool runtimeIsComplete(const std::string& folder, uid_t uid) {
         start = end + 1;
     }
     return true;
+}
+
+}  // namespace
+
+RuntimeState runtimeState(const std::string& folder, uid_t uid) {
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0) {
+        return errno == ENOENT ? RuntimeState::Absent : RuntimeState::Damaged;
+    }
+    return ownFolder(info, uid) && folderIsAsUnpacked(folder, uid) ? RuntimeState::Complete
+                                                                   : RuntimeState::Damaged;
+}
+
+bool runtimeIsComplete(const std::string& folder, uid_t uid) {
+    return runtimeState(folder, uid) == RuntimeState::Complete;
 }
 
 PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
@@ -293,14 +256,14 @@ PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
                 return result;
             }
         }
-        // Another run may have finished unpacking meanwhile; a folder that
-        // is still incomplete now is damaged, and is moved aside.
-        if (runtimeIsComplete(folder, uid)) {
+        // Another run may have finished unpacking meanwhile. A folder seen
+        // and found incomplete in one look is damaged, and is moved aside.
+        const RuntimeState state = runtimeState(folder, uid);
+        if (state == RuntimeState::Complete) {
             result.folder = folder;
             return result;
         }
-        struct stat info;
-        if (::lstat(folder.c_str(), &info) == 0) retire(folder);
+        if (state == RuntimeState::Damaged) retire(folder);
         std::string why = unpackInto(folder, *archive);
         if (why.empty() && !runtimeIsComplete(folder, uid))
             why = "the unpacked runtime is incomplete";
@@ -312,38 +275,6 @@ PreparedRuntime prepareRuntime(const std::vector<std::string>& bases, uid_t uid,
         result.problem += (result.problem.empty() ? "" : "; ") + base + ": " + why;
     }
     return result;
-}
-
-std::string fileIdentity(const struct stat& info) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%llx-%llx-%llx-%lld.%09ld-%lld.%09ld",
-                  (unsigned long long)info.st_dev, (unsigned long long)info.st_ino,
-                  (unsigned long long)info.st_size, (long long)info.st_mtim.tv_sec,
-                  info.st_mtim.tv_nsec, (long long)info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
-    return text;
-}
-
-bool wasChecked(const std::string& folder, const std::string& identity) {
-    struct stat info;
-    const std::string mark = folder + "/" + kCheckedFolder + "/" + identity;
-    return ::lstat(mark.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-void markChecked(const std::string& folder, const std::string& identity) {
-    const std::string marks = folder + "/" + kCheckedFolder;
-    if (DIR* list = ::opendir(marks.c_str())) {
-        std::vector<std::string> names;
-        while (const dirent* entry = ::readdir(list)) {
-            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-        }
-        ::closedir(list);
-        if (names.size() >= std::size_t(kMaxCheckedMarks)) {
-            for (const std::string& name : names) ::unlink((marks + "/" + name).c_str());
-        }
-    }
-    const std::string mark = marks + "/" + identity;
-    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
 }
 
 void removeTree(const std::string& path) {

@@ -1,5 +1,8 @@
 #include "compiler/runtime_cache.h"
 
+#include "compiler/cache_places.h"
+#include "compiler/checked_marks.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

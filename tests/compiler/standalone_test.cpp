@@ -117,10 +117,21 @@ TEST_F(Standalone, ProcessIsNamedAfterTheExecutableAndLeavesNoVariableBehind) {
 
 TEST_F(Standalone, TwoFirstRunsAtOnceBothRunAndLeaveOneRuntime) {
     CachePlaces fresh;
-    std::vector<ProcessResult> results(4);
+    // A copy each, in a folder of its own: the script writes a file beside
+    // it. All are written before any run starts, so that no child process
+    // inherits a copy still open for writing.
+    std::vector<std::string> folders;
+    for (int i = 0; i < 4; ++i) {
+        folders.push_back(debug_.file("run" + std::to_string(i)));
+        fs::create_directory(folders.back());
+        fs::copy_file(debug_.file("standalone"), folders.back() + "/standalone");
+    }
+    std::vector<ProcessResult> results(folders.size());
     std::vector<std::thread> runs;
-    for (ProcessResult& result : results) {
-        runs.emplace_back([&] { result = run(fresh.environment()); });
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        runs.emplace_back([&results, &folders, &fresh, i] {
+            results[i] = runProcess({"./standalone"}, folders[i], {}, fresh.environment());
+        });
     }
     for (std::thread& t : runs) t.join();
     for (const ProcessResult& result : results) expectRuns(result);
