@@ -91,7 +91,7 @@ int main() {
     std::vector<char*> argv;
     for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].data());
     argv.push_back(nullptr);
-    const std::string ini = quillet::engineIniEntries();
+    const std::string ini = quillet::engineIniEntries(std::string());
     const quillet_script request{ini.c_str(),     code.data(),
                                  code.size(),     fileName.c_str(),
                                  args[1].c_str(), static_cast<int>(args.size() - 1),
