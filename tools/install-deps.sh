@@ -8,7 +8,8 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev libgl1-mesa-dev libqscintilla2-qt6-dev qt6-translations-l10n
     libpcre2-dev
-    libphp8.2-embed php8.2-dev php8.2-cli php8.2-mbstring zlib1g-dev libzstd-dev libxxhash-dev
+    libphp8.2-embed php8.2-dev php8.2-cli php8.2-mbstring
+    php8.2-bcmath php8.2-xml php8.2-sqlite3 php8.2-zip php8.2-curl zlib1g-dev libzstd-dev libxxhash-dev
     libgtest-dev libgmock-dev
     fonts-noto-cjk fonts-wqy-microhei
     xvfb xauth x11-apps x11-utils libxcb1-dev libxcb-damage0-dev

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParityCase{"stdin.php", 0, {}, kStdin},
         ParityCase{"include_main.php", 255, {}, {}, {"include_lib.php", "include_bad.php"}},
         ParityCase{"chinese.php", 255}, ParityCase{"mbstring.php", 0},
+        ParityCase{"extensions.php", 0},
         ParityCase{"warnings.php", 255},
         ParityCase{"strict_types.php", 255}, ParityCase{"shebang.php", 255},
         ParityCase{"output_buffering.php", 0}, ParityCase{"std_streams.php", 0},

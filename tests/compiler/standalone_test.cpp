@@ -94,6 +94,24 @@ TEST_F(Standalone, CompilerAndExecutableRunWhereNoPhpIs) {
     EXPECT_EQ(runProcess({"php", "-v"}, debug_.path(), {}, {}, &bare).status, 127);
 }
 
+// XML, SQLite, zip, bcmath and curl with their libraries, where none of
+// them is on the machine.
+TEST_F(Standalone, LibraryExtensionsRunWhereNoPhpIs) {
+    if (!sandboxAvailable()) GTEST_SKIP() << "no mount namespace can be made here";
+    debug_.copyScript("extensions.php");
+    const Sandbox bare = withoutPhp();
+    const ProcessResult built = runProcess({"./c.exe", "extensions.php"}, debug_.path(), {},
+                                           places_.environment(), &bare);
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const ProcessResult ran =
+        runProcess({"./extensions"}, debug_.path(), {}, places_.environment(), &bare);
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(ran.out,
+              "2 two\n2 y\n<n>1 &lt; 2</n>\n3\n42\n1 hello zip\n"
+              "1111111110111111111011111111100\nfetched by curl\n");
+    EXPECT_EQ(ran.status, 0);
+}
+
 TEST_F(Standalone, ProcessIsNamedAfterTheExecutableAndLeavesNoVariableBehind) {
     writeText(debug_.file("trace.php"),
               "<?php echo file_get_contents('/proc/self/comm');\n"
