@@ -131,7 +131,7 @@ int main() {
     std::printf("  executable: %ju bytes\n", std::uintmax_t(fs::file_size(debug / "big")));
 
     timeRun({"./c.exe", "hello.php"}, debug, warm);
-    std::printf("hello-world executable: %.2f MB (%ju bytes)  (goal <= 12 MB)\n",
+    std::printf("hello-world executable: %.2f MB (%ju bytes)  (goal <= 16 MB with the library extensions)\n",
                 double(fs::file_size(debug / "hello")) / (1 << 20),
                 std::uintmax_t(fs::file_size(debug / "hello")));
     std::vector<double> first;
