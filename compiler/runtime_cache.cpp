@@ -12,6 +12,7 @@
 
 #include "compiler/cache_places.h"
 #include "compiler/checked_marks.h"
+#include "compiler/descriptor.h"
 
 namespace quillet {
 namespace {
@@ -25,20 +26,6 @@ constexpr time_t kDay = 24 * 60 * 60;
 constexpr time_t kUnusedVersionAge = 30 * kDay;
 constexpr time_t kLeftoverAge = 60 * 60;
 constexpr const char* kManifest = "manifest";
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 std::string lastError() {
     return std::strerror(errno);

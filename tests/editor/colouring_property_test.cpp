@@ -5,25 +5,17 @@
 #include <random>
 
 #include "support/box_fixture.h"
+#include "support/utf8_chars.h"
 #include "text/encoding.h"
 #include "text/gbk_literal.h"
 
 namespace quillet {
 namespace {
 
+using testing::utf8Chars;
+
 const std::vector<std::string> kFullWidth = {"“", "”", "，", "；", "（", "）"};
 const std::vector<std::string> kAscii = {"\"", "\"", ",", ";", "(", ")"};
-
-std::vector<std::string> utf8Chars(const std::string& s) {
-    std::vector<std::string> chars;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        chars.push_back(s.substr(i, n));
-        i += n;
-    }
-    return chars;
-}
 
 std::string normalisedChar(const std::string& c) {
     for (std::size_t k = 0; k < kFullWidth.size(); ++k)

@@ -1,7 +1,9 @@
 // Colouring against committed expected styles, in the way lexers are tested:
 // each line of a coloured file written with "{style}" wherever its style
 // changes. The files are real PHP (the shared corpus) and cases of our own.
-// Run with QUILLET_UPDATE_GOLDEN=1 to write the expected files anew.
+// A corpus file's text stays in the corpus: its expected file holds each
+// style run's length in bytes in place of the text. Run with
+// QUILLET_UPDATE_GOLDEN=1 to write the expected files anew.
 #include <QString>
 #include <cstdlib>
 #include <fstream>
@@ -10,10 +12,13 @@
 
 #include "editor/scintilla_messages.h"
 #include "support/box_fixture.h"
+#include "support/utf8_chars.h"
 #include "text/gbk_literal.h"
 
 namespace quillet {
 namespace {
+
+using testing::utf8Chars;
 
 const std::string kGoldenDir = std::string(QUILLET_SOURCE_DIR) + "/tests/editor/golden/";
 
@@ -32,36 +37,32 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> utf8Chars(const std::string& s) {
-    std::vector<std::string> chars;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        chars.push_back(s.substr(i, n));
-        i += n;
-    }
-    return chars;
-}
-
 class GoldenColouring : public testing::BoxFixture {
   protected:
-    // Every line's text with "{n}" before its first byte and wherever the
-    // style changes; line ends are left out.
-    std::string styledText() const {
+    enum class Runs { Text, Lengths };
+
+    // Every line with "{n}" before its first byte and wherever the style
+    // changes, each run followed by its text or its length; line ends are
+    // left out.
+    std::string styledText(Runs runs = Runs::Text) const {
         const CodeBox b = ops();
         std::string out;
         for (int line = 0; line < b.getLineCount(); ++line) {
-            int last = -1;
-            for (int p = b.positionFromLine(line); p < b.lineEndPosition(line); ++p) {
-                const int style =
-                    static_cast<int>(b.send(sci::GetStyleAt, static_cast<std::uintptr_t>(p)));
-                if (style != last) out += "{" + std::to_string(style) + "}";
-                last = style;
-                out += b.textRange(p, p + 1);
+            const int start = b.positionFromLine(line), end = b.lineEndPosition(line);
+            for (int p = start; p < end;) {
+                const int style = styleAt(p);
+                int q = p + 1;
+                while (q < end && styleAt(q) == style) ++q;
+                out += "{" + std::to_string(style) + "}";
+                out += runs == Runs::Text ? b.textRange(p, q) : std::to_string(q - p);
+                p = q;
             }
             out += '\n';
         }
         return out;
+    }
+    int styleAt(int position) const {
+        return static_cast<int>(ops().send(sci::GetStyleAt, static_cast<std::uintptr_t>(position)));
     }
 
     void checkAgainstGolden(const std::string& name, const std::string& styled) {
@@ -83,9 +84,9 @@ class GoldenColouring : public testing::BoxFixture {
 
     // Colours the whole file at once, then types it into an empty box, one
     // character at a time (line ends as one key), colouring after each.
-    void run(const std::string& name, const std::string& text) {
+    void run(const std::string& name, const std::string& text, Runs runs = Runs::Text) {
         setText(withCrLf(text));
-        const std::string whole = styledText();
+        const std::string whole = styledText(runs);
         checkAgainstGolden(name, whole);
 
         setText("");
@@ -96,7 +97,7 @@ class GoldenColouring : public testing::BoxFixture {
             b.addText(c == "\r" ? "\r\n" : c, -1);
             editor.colourAllLines();
         }
-        EXPECT_EQ(styledText(), whole) << name << ": typed differs from whole";
+        EXPECT_EQ(styledText(runs), whole) << name << ": typed differs from whole";
     }
 };
 
@@ -107,14 +108,14 @@ TEST_F(GoldenColouring, OwnCases) {
 TEST_F(GoldenColouring, CorpusQrCode) {
     const std::string text = readFile(std::string(QUILLET_SHARED_DIR) + "/corpus/php/qrcode.php");
     ASSERT_FALSE(text.empty());
-    run("qrcode.php", text);
+    run("qrcode.php", text, Runs::Lengths);
 }
 
 TEST_F(GoldenColouring, CorpusId3v2) {
     const std::string text =
         readFile(std::string(QUILLET_SHARED_DIR) + "/corpus/php/module.tag.id3v2.php");
     ASSERT_FALSE(text.empty());
-    run("module.tag.id3v2.php", text);
+    run("module.tag.id3v2.php", text, Runs::Lengths);
 }
 
 // The colouring walks a line once where the tokenizer and the classifier
